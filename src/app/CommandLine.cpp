@@ -1,0 +1,194 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Text from the command line made safe for a one-line message: control
+// characters, quotes and backslashes are escaped.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Needs(std::string_view name, std::string_view what, std::string_view got) {
+    return std::string(name) + " needs " + std::string(what) + ", got \"" + Printable(got) + "\"";
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Reads all of `text` as a decimal whole number of at least `least` (never
+// negative): digits only, no sign, no spaces. Returns an error or "".
+template <class T>
+std::string ReadWhole(std::string_view name, std::string_view text, T least, T& out) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!AllDigits(negative ? text.substr(1) : text)) return Needs(name, "a whole number", text);
+    const std::string range = "a whole number of " + std::to_string(least) + " or more";
+    if (negative) return Needs(name, range, text);
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        return Needs(name,
+                     "a whole number of at most " + std::to_string(std::numeric_limits<T>::max()),
+                     text);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return Needs(name, "a whole number", text);
+    if (value < least) return Needs(name, range, text);
+    out = value;
+    return {};
+}
+
+std::string ReadSeconds(std::string_view name, std::string_view text, double& out) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value <= 0)
+        return Needs(name, "a positive number of seconds", text);
+    out = value;
+    return {};
+}
+
+// One switch: its name, the placeholder of its value (empty for a plain
+// flag), its line in the usage text and how it stores its value.
+struct Switch {
+    std::string_view name;
+    std::string_view valueName;
+    std::string_view help;
+    std::string (*apply)(Options& options, std::string_view name, std::string_view value);
+};
+
+const Switch kSwitches[] = {
+    {"--headless", "", "run without a window",
+     [](Options& o, std::string_view, std::string_view) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--frames", "N", "quit after N frames (default: run until quit)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadWhole(n, v, 0, o.frames);
+     }},
+    {"--dt", "S", "seconds of game time per frame (default: 1/60)",
+     [](Options& o, std::string_view n, std::string_view v) { return ReadSeconds(n, v, o.dt); }},
+    {"--seed", "N", "seed of the random numbers (default: 1)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadWhole<uint64_t>(n, v, 0, o.seed);
+     }},
+    {"--data-dir", "DIR", "read the game data from DIR (default: the assets folder)",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.dataDir = v;
+         return std::string();
+     }},
+    {"--input", "FILE", "feed the input script in FILE to the game",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.inputFile = v;
+         return std::string();
+     }},
+    {"--screenshot", "FILE", "save a screenshot to FILE",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.screenshotFile = v;
+         return std::string();
+     }},
+    {"--level", "N", "start at level N (the first is 1)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadWhole(n, v, 1, o.level);
+     }},
+    {"--scene", "PATH", "open the scene PATH instead of the main scene",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.scene = v;
+         return std::string();
+     }},
+    {"--help", "", "print this text and quit",
+     [](Options& o, std::string_view, std::string_view) {
+         o.help = true;
+         return std::string();
+     }},
+};
+
+const Switch* FindSwitch(std::string_view name) {
+    for (const Switch& s : kSwitches)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+bool LooksLikeSwitch(std::string_view arg) {
+    return arg.size() > 1 && arg.front() == '-';
+}
+
+// A value that follows its switch may start with one dash (`--seed -1` is then
+// reported as negative) but not two.
+bool CanBeValue(const char* arg) {
+    return arg && std::string_view(arg).substr(0, 2) != "--";
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    auto fail = [&](const std::string& message) {
+        result.error = "volley: " + message;
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        if (!LooksLikeSwitch(arg)) return fail("unexpected argument \"" + Printable(arg) + "\"");
+
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const Switch* sw = FindSwitch(name);
+        if (!sw) return fail("unknown switch " + Printable(name));
+
+        std::string_view value;
+        if (sw->valueName.empty()) {
+            if (equals != std::string_view::npos)
+                return fail(std::string(name) + " takes no value");
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc && CanBeValue(argv[i + 1])) {
+            value = argv[++i];
+        }
+        // A value switch followed by another switch (`--input --headless`) is
+        // taken as a missing value; `--input=--odd-name` still passes one.
+        if (!sw->valueName.empty() && value.empty())
+            return fail(std::string(name) + " needs a value");
+
+        std::string error = sw->apply(result.options, name, value);
+        if (!error.empty()) return fail(error);
+    }
+    return result;
+}
+
+std::string UsageText() {
+    std::string text = "Usage: volley [switches]\n\n"
+                       "Starts the game in a window, or runs it without one for tests.\n\n";
+    for (const Switch& s : kSwitches) {
+        std::string left = "  " + std::string(s.name);
+        if (!s.valueName.empty()) left += " " + std::string(s.valueName);
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        text += left + std::string(s.help) + "\n";
+    }
+    text += "\nA value may also be joined to its switch: --frames=600.\n";
+    return text;
+}

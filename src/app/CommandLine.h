@@ -1,0 +1,31 @@
+// The `volley` command line: switches parsed strictly into Options. A bad
+// command line gives one error line naming the switch; nothing is guessed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    int frames = -1; // -1 = run until quit
+    double dt = 1.0 / 60;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string inputFile;
+    std::string screenshotFile;
+    int level = -1;    // -1 = not given
+    std::string scene; // a scene to open instead of the main scene
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the command line is good
+};
+
+// Reads argv[1..argc-1]; values follow their switch as `--frames 5` or `--frames=5`.
+// When a switch is repeated the last one wins. Parsing stops at the first error.
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The text `volley --help` prints.
+std::string UsageText();

@@ -1,0 +1,22 @@
+// volley: reads the command line and runs the game.
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+// On phones SDL starts the program through its own entry point; this header
+// renames main() for it there and changes nothing on desktops.
+#include <SDL_main.h>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    const ParseResult parsed = ParseCommandLine(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    return RunGame(parsed.options);
+}

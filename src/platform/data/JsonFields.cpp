@@ -1,0 +1,162 @@
+#include "platform/data/JsonFields.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+using json = nlohmann::ordered_json;
+
+bool JsonFieldReader::Fail(const std::string& pointer, std::string message) {
+    if (!failed_) error_ = {file_, pointer, std::move(message)};
+    failed_ = true;
+    return false;
+}
+
+bool JsonFieldReader::ReadMembers(const json& object, const std::string& pointer,
+                                  const std::vector<std::pair<std::string, FieldRef>>& fields,
+                                  std::initializer_list<const char*> reserved) {
+    if (!object.is_object())
+        return Fail(pointer, std::string("expected an object, found ") + JsonTypeName(object));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        bool isReserved = false;
+        for (const char* r : reserved)
+            if (key == r) isReserved = true;
+        if (isReserved) continue;
+        const FieldRef* field = nullptr;
+        for (auto& [name, f] : fields)
+            if (name == key) field = &f;
+        std::string at = PointerChild(pointer, key);
+        if (!field) {
+            std::string known;
+            for (auto& [name, f] : fields)
+                known += (known.empty() ? "" : ", ") + name;
+            return Fail(at,
+                        "unknown field \"" + key + "\"" +
+                            (known.empty() ? " (this has no fields)" : " (fields: " + known + ")"));
+        }
+        if (!ReadValue(it.value(), *field, at)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool ReadFloats(const json& v, float* out, size_t min, size_t max) {
+    if (!v.is_array() || v.size() < min || v.size() > max) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+} // namespace
+
+bool JsonFieldReader::ReadValue(const json& v, const FieldRef& f, const std::string& at) {
+    using K = FieldRef::Kind;
+    auto expected = [&](const char* what) {
+        return Fail(at, std::string("expected ") + what + ", found " + JsonTypeName(v));
+    };
+    switch (f.kind) {
+    case K::Bool:
+        if (!v.is_boolean()) return expected(f.KindName());
+        *static_cast<bool*>(f.ptr) = v.get<bool>();
+        return true;
+    case K::Int: {
+        if (v.is_number_float() &&
+            v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>())) &&
+            std::abs(v.get<double>()) < 2e9) {
+            *static_cast<int*>(f.ptr) = static_cast<int>(v.get<double>());
+            return true;
+        }
+        if (!v.is_number_integer()) return expected(f.KindName());
+        long long n = v.get<long long>();
+        if (v.is_number_unsigned() &&
+            v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
+            return Fail(at, "expected a whole number that fits in 32 bits");
+        if (n < INT_MIN || n > INT_MAX)
+            return Fail(at, "expected a whole number that fits in 32 bits");
+        *static_cast<int*>(f.ptr) = static_cast<int>(n);
+        return true;
+    }
+    case K::Float:
+        if (!v.is_number()) return expected(f.KindName());
+        *static_cast<float*>(f.ptr) = v.get<float>();
+        return true;
+    case K::Double:
+        if (!v.is_number()) return expected(f.KindName());
+        *static_cast<double*>(f.ptr) = v.get<double>();
+        return true;
+    case K::String:
+        if (!v.is_string()) return expected(f.KindName());
+        *static_cast<std::string*>(f.ptr) = v.get<std::string>();
+        return true;
+    case K::Vector2: {
+        float a[2];
+        if (!ReadFloats(v, a, 2, 2)) return expected(f.KindName());
+        *static_cast<Vector2*>(f.ptr) = Vector2(a[0], a[1]);
+        return true;
+    }
+    case K::Vector3: {
+        float a[3];
+        if (!ReadFloats(v, a, 3, 3)) return expected(f.KindName());
+        *static_cast<Vector3*>(f.ptr) = Vector3(a[0], a[1], a[2]);
+        return true;
+    }
+    case K::Quaternion: {
+        float a[3];
+        if (!ReadFloats(v, a, 3, 3)) return expected(f.KindName());
+        *static_cast<Quaternion*>(f.ptr) = Quaternion::Euler(a[0], a[1], a[2]);
+        return true;
+    }
+    case K::Color: {
+        if (v.is_string()) {
+            bool ok = false;
+            Color c = Color::FromHex(v.get<std::string>(), &ok);
+            if (!ok) return expected(f.KindName());
+            *static_cast<Color*>(f.ptr) = c;
+            return true;
+        }
+        float a[4] = {0, 0, 0, 1};
+        if (!ReadFloats(v, a, 3, 4)) return expected(f.KindName());
+        *static_cast<Color*>(f.ptr) = Color(a[0], a[1], a[2], a[3]);
+        return true;
+    }
+    case K::Enum: {
+        int value = 0;
+        if (!v.is_string() || !f.enumInfo->ValueOf(v.get<std::string>(), value)) {
+            std::string names;
+            for (auto& [n, x] : f.enumInfo->values)
+                names += (names.empty() ? "\"" : ", \"") + n + "\"";
+            return Fail(at,
+                        std::string("expected one of ") + names + " (" + f.enumInfo->typeName +
+                            "), found " +
+                            (v.is_string() ? "\"" + v.get<std::string>() + "\"" : JsonTypeName(v)));
+        }
+        *static_cast<int*>(f.ptr) = value;
+        return true;
+    }
+    case K::Ref:
+        if (v.is_null()) {
+            static_cast<RefBase*>(f.ptr)->reset();
+            return true;
+        }
+        if (!v.is_string() && !(v.is_object() && v.contains("ref"))) return expected(f.KindName());
+        refs_.push_back({f, v, at});
+        return true;
+    case K::List: {
+        if (!v.is_array()) return expected(f.KindName());
+        f.list->resize(f.ptr, v.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!ReadValue(v[i], f.list->element(f.ptr, i), PointerChild(at, i))) return false;
+        return true;
+    }
+    case K::Struct: {
+        FieldListCollector c;
+        f.visitStruct(f.ptr, c);
+        return ReadMembers(v, at, c.fields, {});
+    }
+    }
+    return false;
+}

@@ -1,0 +1,47 @@
+// The game's one window and its GL context: a resizable, high-DPI portrait
+// window with OpenGL ES 3.0 (or desktop GL 3.3 core where ES is refused).
+// It owns the video system: opening starts it, destroying the window ends it,
+// so only one window is open at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct WindowSettings {
+    std::string title = "Volley";
+    // 0 = fit a 9:16 portrait window to the display (about 85% of its usable
+    // height); with only one of them given the other follows from 9:16.
+    int width = 0, height = 0;
+    bool vsync = true;
+};
+
+class Window {
+  public:
+    // Returns null and sets `*error` (when given) if the window or its context
+    // cannot be made.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drawable size in pixels (larger than the window size on high-DPI screens).
+    int width() const;
+    int height() const;
+    // True when the context is OpenGL ES, false for desktop GL core.
+    bool gles() const;
+
+    // Clears the whole drawable to the colour (and depth and stencil).
+    void Clear(float r, float g, float b, float a);
+    void Present();
+    // Handles pending window events; returns false once the user closes the
+    // window or the system ends the app.
+    bool PumpEvents();
+    // True while the window is minimised or the app is in the background: the
+    // loop should then neither update nor draw.
+    bool minimized() const;
+
+  private:
+    struct State;
+    explicit Window(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,48 @@
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TestWorld::TestWorld(uint64_t seed, double dt, std::string assetsDir) : dt_(dt) {
+    Log::SetEcho(false);
+    Log::ClearLines();
+    WorldOptions options;
+    options.seed = seed;
+    if (!assetsDir.empty()) options.assetsDir = std::move(assetsDir);
+    world_ = std::make_unique<World>(options);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    Log::SetEcho(true);
+}
+
+Scene* TestWorld::LoadJson(const std::string& json, const std::string& name) {
+    std::string error;
+    Scene* s = world_->scenes().LoadSceneFromJson(json, name, &error);
+    EXPECT_NE(s, nullptr) << error;
+    return s;
+}
+
+Scene* TestWorld::LoadFile(const std::string& assetPath) {
+    std::string error;
+    Scene* s = world_->scenes().LoadSceneNow(assetPath, &error);
+    EXPECT_NE(s, nullptr) << error;
+    return s;
+}
+
+std::string TestWorld::LoadError(const std::string& json, const std::string& name) {
+    std::string error;
+    Scene* s = world_->scenes().LoadSceneFromJson(json, name, &error);
+    return s ? std::string() : error;
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        world_->Frame(dt_);
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    Step(static_cast<int>(std::lround(seconds / dt_)));
+}
