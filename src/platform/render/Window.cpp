@@ -80,6 +80,7 @@ struct Window::State {
     bool minimized = false;
     bool background = false;
     bool closed = false;
+    std::function<void(const void*)> listener;
     ClearColorFn clearColor = nullptr;
     ClearFn clear = nullptr;
     ViewportFn viewport = nullptr;
@@ -216,6 +217,7 @@ bool Window::PumpEvents() {
     const Uint32 id = SDL_GetWindowID(s.window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (s.listener) s.listener(&event);
         switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -240,6 +242,10 @@ bool Window::PumpEvents() {
         }
     }
     return !s.closed;
+}
+
+void Window::SetEventListener(std::function<void(const void* sdlEvent)> listener) {
+    state_->listener = std::move(listener);
 }
 
 bool Window::minimized() const {

@@ -4,6 +4,7 @@
 // so only one window is open at a time.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,11 @@ class Window {
     void Clear(float r, float g, float b, float a);
     void Present();
     // Handles pending window events; returns false once the user closes the
-    // window or the system ends the app.
+    // window or the system ends the app. Every event also goes to the listener.
     bool PumpEvents();
+    // Receives each SDL event (an `SDL_Event*` behind the void pointer), for
+    // input backends that must not include the window's headers.
+    void SetEventListener(std::function<void(const void* sdlEvent)> listener);
     // True while the window is minimised or the app is in the background: the
     // loop should then neither update nor draw.
     bool minimized() const;
