@@ -41,30 +41,20 @@ bool RoutineHandle::finished() const {
     return frame_ && (frame_->status == Status::Finished);
 }
 
-namespace {
-WaitAwaiter Request(WaitKind kind, double seconds = 0, std::function<bool()> until = {}) {
-    WaitAwaiter a;
-    a.request.kind = kind;
-    a.request.seconds = seconds;
-    a.request.until = std::move(until);
-    return a;
-}
-} // namespace
-
 WaitAwaiter Wait(double seconds) {
-    return Request(WaitKind::Seconds, seconds);
+    return {WaitKind::Seconds, seconds};
 }
 WaitAwaiter WaitRealtime(double seconds) {
-    return Request(WaitKind::RealSeconds, seconds);
+    return {WaitKind::RealSeconds, seconds};
 }
 WaitAwaiter NextFrame() {
-    return Request(WaitKind::Frames);
+    return {WaitKind::Frames, 0};
 }
-WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return Request(WaitKind::Until, 0, std::move(condition));
+ConditionAwaiter WaitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
 }
-WaitAwaiter WaitWhile(std::function<bool()> condition) {
-    return Request(WaitKind::Until, 0, [c = std::move(condition)] { return !c(); });
+ConditionAwaiter WaitWhile(std::function<bool()> condition) {
+    return {[c = std::move(condition)] { return !c(); }};
 }
 
 void JoinAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {

@@ -93,11 +93,27 @@ class RoutineHandle {
     uint64_t run_ = 0;
 };
 
+// A wait for time or frames; plain data, so awaiting it costs two stores.
 struct WaitAwaiter {
-    routine_detail::WaitRequest request;
+    routine_detail::WaitKind kind;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        routine_detail::WaitRequest& w = h.promise().frame->wait;
+        w.kind = kind;
+        w.seconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+// A wait for a condition, checked once per frame from the next frame on.
+struct ConditionAwaiter {
+    std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
-        h.promise().frame->wait = std::move(request);
+        routine_detail::WaitRequest& w = h.promise().frame->wait;
+        w.kind = routine_detail::WaitKind::Until;
+        w.until = std::move(condition);
     }
     void await_resume() const noexcept {}
 };
@@ -109,8 +125,8 @@ WaitAwaiter WaitRealtime(double seconds);
 // Resumes in the next frame.
 WaitAwaiter NextFrame();
 // Resumes in the first later frame in which `condition` holds.
-WaitAwaiter WaitUntil(std::function<bool()> condition);
-WaitAwaiter WaitWhile(std::function<bool()> condition);
+ConditionAwaiter WaitUntil(std::function<bool()> condition);
+ConditionAwaiter WaitWhile(std::function<bool()> condition);
 
 // `co_await handle` waits until that routine has finished.
 struct JoinAwaiter {

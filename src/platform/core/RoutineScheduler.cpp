@@ -45,7 +45,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 void RoutineScheduler::Step(const FramePtr& keep) {
     Frame& f = *keep;
     f.executing = true;
-    f.wait = {};
+    f.wait.kind = WaitKind::None;
+    if (f.wait.until) f.wait.until = nullptr;
+    if (f.wait.target) f.wait.target.reset();
     f.handle.resume();
     f.executing = false;
     if (f.handle.done()) {
@@ -136,8 +138,8 @@ void RoutineScheduler::ResumeReady() {
     // Routines started during this pass are appended and have suspended in this
     // frame, so they wait for a later one.
     for (size_t i = 0; i < running_.size(); ++i) {
-        FramePtr f = running_[i];
-        if (f->status == Status::Running && Ready(*f)) Step(f);
+        Frame& f = *running_[i];
+        if (f.status == Status::Running && Ready(f)) Step(FramePtr(running_[i]));
     }
     std::erase_if(running_, [](const FramePtr& f) {
         if (f->status == Status::Running) return false;
