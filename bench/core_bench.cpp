@@ -13,7 +13,7 @@
 namespace {
 
 class Empty : public Behaviour {
-  protected:
+protected:
     void OnUpdate() override { benchmark::ClobberMemory(); }
 };
 
@@ -47,7 +47,7 @@ void BM_BaselineVirtualCalls(benchmark::State& state) {
 BENCHMARK(BM_BaselineVirtualCalls)->Arg(10000);
 
 class Waiter : public Behaviour {
-  public:
+public:
     Routine Loop() {
         for (;;)
             co_await NextFrame();
@@ -100,7 +100,7 @@ void BM_BaselineBareCoroutines(benchmark::State& state) {
 BENCHMARK(BM_BaselineBareCoroutines)->Arg(10000);
 
 class Part : public Behaviour {
-  public:
+public:
     int hits = 3;
     float speed = 1.5f;
     std::string label = "part";

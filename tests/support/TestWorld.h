@@ -9,7 +9,7 @@
 #include <string_view>
 
 class TestWorld {
-  public:
+public:
     // `assetsDir` empty: the game's own assets folder.
     explicit TestWorld(uint64_t seed = 1, double dt = 1.0 / 60.0, std::string assetsDir = {});
     ~TestWorld();
@@ -39,7 +39,7 @@ class TestWorld {
         return Log::Contains(level, text);
     }
 
-  private:
+private:
     std::unique_ptr<World> world_;
     double dt_;
 };

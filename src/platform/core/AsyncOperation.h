@@ -10,7 +10,7 @@
 class Scene;
 
 class AsyncOperation {
-  public:
+public:
     AsyncOperation() : state_(std::make_shared<State>()) {}
     bool isDone() const { return state_->done; }
     float progress() const { return state_->progress; }
@@ -22,7 +22,7 @@ class AsyncOperation {
     // Raised once when the operation is done; at once if it already is.
     void OnCompleted(std::function<void()> handler);
 
-  private:
+private:
     friend class SceneManager;
     struct State {
         bool done = false;

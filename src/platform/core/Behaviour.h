@@ -15,7 +15,7 @@ class Collider;
 struct Collision;
 
 class Behaviour : public Object {
-  public:
+public:
     Behaviour() = default;
     ~Behaviour() override = default;
 
@@ -38,7 +38,7 @@ class Behaviour : public Object {
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
-  protected:
+protected:
     // Hooks, called by the engine. Overrides never call these base versions: the
     // empty per-frame, fixed and late steps tell the engine the class has none.
     virtual void OnCreate() {}
@@ -53,7 +53,7 @@ class Behaviour : public Object {
     virtual void OnTriggerExit(Collider& other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
 
-  private:
+private:
     friend class World;
     friend class SceneObject;
     friend class RoutineScheduler;

@@ -26,7 +26,7 @@ struct BehaviourType {
 };
 
 class BehaviourTypes {
-  public:
+public:
     // The type record of T, made on first use. Classes may declare
     // `static constexpr int executionOrder = N;`.
     template <class T> static BehaviourType& Of();
@@ -36,7 +36,7 @@ class BehaviourTypes {
     static const BehaviourType* Find(std::string_view name);
     static std::vector<std::string> Names();
 
-  private:
+private:
     static void AddName(BehaviourType& type, std::string_view name);
 };
 

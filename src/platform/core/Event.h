@@ -15,7 +15,7 @@ struct EventSubscription {
 };
 
 template <class... Args> class Event {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
 
     EventSubscription Add(Handler handler, const Object* owner = nullptr) {
@@ -47,7 +47,7 @@ template <class... Args> class Event {
             std::erase_if(handlers_, [](const Entry& e) { return e.bound && !e.owner.alive(); });
     }
 
-  private:
+private:
     struct Entry {
         int id;
         Handler handler;

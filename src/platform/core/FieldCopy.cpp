@@ -8,7 +8,7 @@
 namespace {
 
 class Collector : public FieldVisitor {
-  public:
+public:
     std::vector<FieldRef> fields;
     void Visit(const char*, const FieldRef& f) override { fields.push_back(f); }
 };
@@ -16,14 +16,14 @@ class Collector : public FieldVisitor {
 // Visits the target and copies from the collected source fields in order: both
 // sides are the same class, so their field lists line up.
 class Copier : public FieldVisitor {
-  public:
+public:
     Copier(const std::vector<FieldRef>& from, const ObjectRemap& remap)
         : from_(from), remap_(remap) {}
     void Visit(const char*, const FieldRef& to) override {
         if (next_ < from_.size()) CopyField(from_[next_++], to, remap_);
     }
 
-  private:
+private:
     const std::vector<FieldRef>& from_;
     const ObjectRemap& remap_;
     size_t next_ = 0;

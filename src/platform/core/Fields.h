@@ -81,7 +81,7 @@ template <class T> FieldRef MakeFieldRef(T& member);
 template <class T> struct RefTargetName { static const char* Get(); };
 
 class FieldVisitor {
-  public:
+public:
     virtual ~FieldVisitor() = default;
     virtual void Visit(const char* name, const FieldRef& field) = 0;
     template <class T> void operator()(const char* name, T& member) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class Layers {
-  public:
+public:
     Layers();
     static constexpr int kCount = 32;
     // -1 when no layer has that name.
@@ -17,7 +17,7 @@ class Layers {
     // A mask with the bits of the named layers; unknown names add nothing.
     int GetMask(std::initializer_list<std::string_view> names) const;
 
-  private:
+private:
     std::array<std::string, kCount> names_;
 };
 

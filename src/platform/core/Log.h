@@ -19,7 +19,7 @@ struct LogLine {
 };
 
 class Log {
-  public:
+public:
     static void Info(std::string_view message, const Object* context = nullptr);
     static void Warning(std::string_view message, const Object* context = nullptr);
     static void Error(std::string_view message, const Object* context = nullptr);

@@ -130,7 +130,7 @@ struct Mathf {
     // Logarithm in the given base.
     static float Log(float f, float base) { return std::log(f) / std::log(base); }
 
-  private:
+private:
     // A whole-valued float converted without overflowing int.
     static int ToInt(float f) {
         if (std::isnan(f)) return 0;

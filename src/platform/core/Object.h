@@ -9,7 +9,7 @@
 #include <type_traits>
 
 class Object {
-  public:
+public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -20,7 +20,7 @@ class Object {
     uint32_t handleSlot() const { return slot_; }
     uint32_t handleGeneration() const { return generation_; }
 
-  private:
+private:
     uint32_t slot_;
     uint32_t generation_;
     int id_;
@@ -34,7 +34,7 @@ struct HandleTable {
 
 // A generation-checked handle; the untyped part shared by every Ref<T>.
 class RefBase {
-  public:
+public:
     RefBase() = default;
     explicit RefBase(const Object* o)
         : slot_(o ? o->handleSlot() : 0), generation_(o ? o->handleGeneration() : 0) {}
@@ -45,7 +45,7 @@ class RefBase {
     void reset() { slot_ = generation_ = 0; }
     void assign(const Object* o) { *this = RefBase(o); }
 
-  protected:
+protected:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
@@ -53,7 +53,7 @@ class RefBase {
 [[noreturn]] void DieOnDeadRef();
 
 template <class T> class Ref : public RefBase {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const T* p) : RefBase(p) {}

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class RandomSource {
-  public:
+public:
     explicit RandomSource(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -21,7 +21,7 @@ class RandomSource {
     Vector3 InsideUnitSphere();
     Vector3 OnUnitSphere();
 
-  private:
+private:
     uint64_t state_ = 0;
     uint64_t inc_ = 1;
 };

@@ -53,7 +53,7 @@ struct Frame {
 } // namespace routine_detail
 
 class Routine {
-  public:
+public:
     struct promise_type {
         routine_detail::Frame* frame = nullptr;
         Routine get_return_object();
@@ -68,7 +68,7 @@ class Routine {
     bool running() const;
     bool finished() const;
 
-  private:
+private:
     friend class RoutineScheduler;
     friend struct RoutineAwaiter;
     explicit Routine(std::shared_ptr<routine_detail::Frame> f) : frame_(std::move(f)) {}
@@ -77,14 +77,14 @@ class Routine {
 
 // Names one run of a routine: stopping through an old handle leaves a later run alone.
 class RoutineHandle {
-  public:
+public:
     RoutineHandle() = default;
     bool valid() const { return frame_ != nullptr; }
     // True while this run is going (not finished, stopped or ended with its owner).
     bool running() const;
     bool finished() const;
 
-  private:
+private:
     friend class RoutineScheduler;
     friend struct JoinAwaiter;
     RoutineHandle(std::shared_ptr<routine_detail::Frame> f, uint64_t run)

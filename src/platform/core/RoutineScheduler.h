@@ -10,7 +10,7 @@
 struct Clock;
 
 class RoutineScheduler {
-  public:
+public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
 
@@ -21,7 +21,7 @@ class RoutineScheduler {
     void ResumeReady();
     size_t runningCount() const;
 
-  private:
+private:
     using FramePtr = std::shared_ptr<routine_detail::Frame>;
     void Step(const FramePtr& frame);
     void Suspend(const FramePtr& frame);

@@ -9,7 +9,7 @@ class SceneObject;
 class World;
 
 class Scene {
-  public:
+public:
     Scene(std::string path, int buildIndex, int handle)
         : path_(std::move(path)), buildIndex_(buildIndex), handle_(handle) {}
     ~Scene();
@@ -26,7 +26,7 @@ class Scene {
     int rootCount() const { return static_cast<int>(roots_.size()); }
     std::vector<SceneObject*> GetRootObjects() const;
 
-  private:
+private:
     friend class SceneObject;
     friend class SceneManager;
     friend class World;

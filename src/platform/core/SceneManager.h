@@ -19,7 +19,7 @@ class SceneObject;
 enum class LoadSceneMode { Additive, Single };
 
 class SceneManager {
-  public:
+public:
     explicit SceneManager(World& world);
     ~SceneManager();
 
@@ -67,7 +67,7 @@ class SceneManager {
     // Tears down every scene at once (world shutdown).
     void UnloadAllNow();
 
-  private:
+private:
     struct Pending {
         enum class Kind { Load, Unload } kind = Kind::Load;
         std::string path;

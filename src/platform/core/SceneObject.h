@@ -20,7 +20,7 @@ class World;
 enum class Space { World, Self };
 
 class SceneObject final : public Object {
-  public:
+public:
     ~SceneObject() override;
 
     std::string name;
@@ -107,7 +107,7 @@ class SceneObject final : public Object {
     template <class T> T* GetBehaviourInParent(bool includeInactive = false) const;
     Behaviour* GetBehaviour(const BehaviourType& type) const;
 
-  private:
+private:
     friend class World;
     friend class Scene;
     friend class SceneManager;

@@ -33,7 +33,7 @@ struct WorldOptions {
 };
 
 class World {
-  public:
+public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -84,7 +84,7 @@ class World {
 
     size_t behaviourCount() const { return updates_.size() + pendingStarts_.size(); }
 
-  private:
+private:
     friend class SceneObject;
     friend class Behaviour;
     friend class SceneManager;

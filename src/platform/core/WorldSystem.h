@@ -5,7 +5,7 @@
 class World;
 
 class WorldSystem {
-  public:
+public:
     virtual ~WorldSystem() = default;
     virtual void Input(World&) {}      // 1: before everything else
     virtual void FixedStep(World&) {}  // 2: after each fixed step of the behaviours

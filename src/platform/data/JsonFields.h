@@ -19,7 +19,7 @@ struct PendingRef {
 };
 
 class JsonFieldReader {
-  public:
+public:
     explicit JsonFieldReader(std::string file) : file_(std::move(file)) {}
 
     // Reads `object`'s members into the fields that `visit` lists. Members named in
@@ -36,7 +36,7 @@ class JsonFieldReader {
     bool Fail(const std::string& pointer, std::string message);
     const std::string& file() const { return file_; }
 
-  private:
+private:
     class Visitor;
     bool ReadMembers(const nlohmann::ordered_json& object, const std::string& pointer,
                      const std::vector<std::pair<std::string, FieldRef>>& fields,
@@ -49,7 +49,7 @@ class JsonFieldReader {
 };
 
 class FieldListCollector : public FieldVisitor {
-  public:
+public:
     std::vector<std::pair<std::string, FieldRef>> fields;
     void Visit(const char* name, const FieldRef& f) override { fields.emplace_back(name, f); }
 };

@@ -21,7 +21,7 @@ std::set<std::string>& TemplatesInProgress() {
 }
 
 class Builder {
-  public:
+public:
     Builder(World& world, std::string file) : world_(world), reader_(std::move(file)) {}
 
     std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& at);
@@ -32,7 +32,7 @@ class Builder {
         return reader_.Fail(at, std::move(message));
     }
 
-  private:
+private:
     bool ReadTransform(const json& j, const std::string& at, SceneObject& o);
     bool ReadBehaviour(const json& j, const std::string& at, SceneObject& o);
     bool ApplyOverrides(const json& set, const std::string& at, SceneObject& o);

@@ -49,7 +49,7 @@ struct Touch {
 };
 
 class InputState {
-  public:
+public:
     // The primary pointer: the first finger down, or the mouse.
     bool pointerDown() const { return pointerDown_; } // went down this frame
     bool pointerHeld() const { return pointerHeld_; }
@@ -78,7 +78,7 @@ class InputState {
     // Clears what lasts one frame; run by the world after each frame.
     void EndFrame();
 
-  private:
+private:
     Touch* Find(int id);
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     int primaryId_ = -1;

@@ -17,7 +17,7 @@ struct WindowSettings {
 };
 
 class Window {
-  public:
+public:
     // Returns null and sets `*error` (when given) if the window or its context
     // cannot be made.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
@@ -44,7 +44,7 @@ class Window {
     // loop should then neither update nor draw.
     bool minimized() const;
 
-  private:
+private:
     struct State;
     explicit Window(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

@@ -20,7 +20,7 @@ struct Slot {
 };
 
 class Holder : public Behaviour {
-  public:
+public:
     int count = 0;
     std::string label;
     Mood mood = Mood::Calm;

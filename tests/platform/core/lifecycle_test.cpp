@@ -7,7 +7,7 @@ namespace {
 
 // Records every hook as "<object name>.<hook>".
 class Recorder : public Behaviour {
-  public:
+public:
     void Note(const char* hook) { Trace().push_back(object().name + "." + hook); }
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
@@ -20,17 +20,17 @@ class Recorder : public Behaviour {
 };
 
 class Early : public Recorder {
-  public:
+public:
     static constexpr int executionOrder = -10;
 };
 class Late : public Recorder {
-  public:
+public:
     static constexpr int executionOrder = 10;
 };
 
 // Makes a Recorder child in its first OnUpdate, or in its first fixed step.
 class Spawner : public Behaviour {
-  public:
+public:
     bool inFixed = false;
     bool done = false;
     void Make() {
@@ -47,7 +47,7 @@ class Spawner : public Behaviour {
 };
 
 class PhaseSystem : public WorldSystem {
-  public:
+public:
     void Input(World&) override { Trace().push_back("sys.input"); }
     void FixedStep(World&) override { Trace().push_back("sys.physics"); }
     void Animate(World&) override { Trace().push_back("sys.animate"); }
@@ -57,7 +57,7 @@ class PhaseSystem : public WorldSystem {
 };
 
 class RoutineNoter : public Behaviour {
-  public:
+public:
     Routine Loop() {
         for (;;) {
             co_await NextFrame();
@@ -68,7 +68,7 @@ class RoutineNoter : public Behaviour {
 };
 
 class LifecycleTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Trace().clear(); }
     TestWorld w{1, 0.02};
 };

@@ -15,7 +15,7 @@ struct Tracked {
 int Tracked::live = 0;
 
 class RoutineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         host = w->CreateObject("host")->AddBehaviour<Host>();
         Tracked::live = 0;

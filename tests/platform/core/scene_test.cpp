@@ -9,14 +9,14 @@
 namespace {
 
 class Announcer : public Behaviour {
-  public:
+public:
     void OnCreate() override { Trace().push_back("create " + object().scene()->name()); }
     void OnDestroy() override { Trace().push_back("destroy " + object().scene()->name()); }
 };
 const bool registered = (BehaviourTypes::Register<Announcer>("Announcer"), true);
 
 class SceneTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Trace().clear();
         namespace fs = std::filesystem;

@@ -11,7 +11,7 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 }
 
 class TransformTest : public ::testing::Test {
-  protected:
+protected:
     TestWorld w;
 };
 

@@ -15,7 +15,7 @@ VOLLEY_ENUM(Kind, {{"Normal", 0}, {"Fire", 1}, {"Ice", 2}});
 namespace {
 
 class Spawner : public Behaviour {
-  public:
+public:
     int rows = 1;
     float spacing = 1.5f;
     std::string label;
@@ -47,7 +47,7 @@ const bool registered = (BehaviourTypes::Register<Spawner>("Spawner"),
                          BehaviourTypes::Register<Tagger>("Tagger"), true);
 
 class LoaderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Trace().clear();
         namespace fs = std::filesystem;
