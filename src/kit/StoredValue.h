@@ -1,0 +1,39 @@
+// A persisted value: a leaf of the save tree that asks the save system to
+// store the tree whenever it changes, then announces the change.
+//
+//   SLS::Data()->Game.Coins.SetValue(SLS::Data()->Game.Coins.Value() + 5);
+//   SLS::Data()->Game.Coins.OnValueChanged += [](int coins) { ... };
+#pragma once
+
+#include "platform/core/Event.h"
+
+namespace stored_value_detail {
+// Asks the registered save system for a throttled save (defined with it).
+void RequestSave();
+} // namespace stored_value_detail
+
+template <class T> class StoredValue {
+  public:
+    StoredValue() = default;
+    explicit StoredValue(T initial) : value_(initial) {}
+    // A copy would carry the handlers but not the saves: values stay in their tree.
+    StoredValue(const StoredValue&) = delete;
+    StoredValue& operator=(const StoredValue&) = delete;
+
+    T Value() const { return value_; }
+    // An equal value is ignored; a new one is stored, a save is requested and
+    // OnValueChanged is raised with it.
+    void SetValue(T v) {
+        if (value_ == v) return;
+        value_ = v;
+        stored_value_detail::RequestSave();
+        OnValueChanged.Invoke(v);
+    }
+
+    // Raised after every change, with the new value.
+    Event<T> OnValueChanged;
+
+  private:
+    friend struct SaveLoadData; // reads the stored document into a fresh tree
+    T value_{};
+};

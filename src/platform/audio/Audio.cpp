@@ -1,0 +1,124 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+constexpr int kRate = 48000;
+}
+
+Audio::Audio(int sampleRate) : sampleRate_(sampleRate) {
+    for (int i = 0; i < kSoundEffectCount; ++i)
+        clips_[i] = SynthesizeSound(static_cast<SoundEffect>(i), sampleRate);
+}
+
+Audio::~Audio() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<Audio> Audio::CreateNull(int sampleRate) {
+    return std::unique_ptr<Audio>(new Audio(sampleRate));
+}
+
+std::unique_ptr<Audio> Audio::CreateDevice(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        Log::Warning("no sound: " + why);
+        if (error) *error = why;
+        return CreateNull();
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return fail(std::string("SDL audio did not start: ") + SDL_GetError());
+    // SDL converts from this format to whatever the device plays.
+    std::unique_ptr<Audio> audio(new Audio(kRate));
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &Audio::Callback;
+    want.userdata = audio.get();
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) {
+        std::string why = std::string("no audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(why);
+    }
+    audio->device_ = id;
+    SDL_PauseAudioDevice(id, 0);
+    return audio;
+}
+
+void Audio::Callback(void* self, unsigned char* stream, int bytes) {
+    static_cast<Audio*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream),
+                                          bytes / static_cast<int>(sizeof(float)));
+}
+
+void Audio::Lock() const {
+    if (device_) SDL_LockAudioDevice(device_);
+}
+
+void Audio::Unlock() const {
+    if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+void Audio::ApplyGain() {
+    Lock();
+    mixer_.SetMasterGain(muted_ ? 0 : volume_);
+    if (muted_) mixer_.StopAll();
+    Unlock();
+}
+
+void Audio::Play(SoundEffect effect) {
+    int i = static_cast<int>(effect);
+    if (muted_ || i < 0 || i >= kSoundEffectCount) return;
+    Lock();
+    mixer_.Start(clips_[i], 1);
+    Unlock();
+    if (played_.size() == kKeptPlays) played_.erase(played_.begin());
+    played_.push_back(effect);
+}
+
+void Audio::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyGain();
+}
+
+void Audio::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyGain();
+}
+
+int Audio::activeVoices() const {
+    Lock();
+    int n = mixer_.activeVoices();
+    Unlock();
+    return n;
+}
+
+uint64_t Audio::mixedFrames() const {
+    Lock();
+    uint64_t n = mixer_.mixedFrames();
+    Unlock();
+    return n;
+}
+
+void Audio::MixInto(float* out, int frames) {
+    Lock();
+    mixer_.Mix(out, frames);
+    Unlock();
+}
+
+Audio* Audio::Current() {
+    World* world = World::CurrentOrNull();
+    return world ? world->GetSystem<Audio>() : nullptr;
+}
+
+void Audio::PlayEffect(SoundEffect effect) {
+    if (Audio* audio = Current()) audio->Play(effect);
+}

@@ -1,0 +1,191 @@
+#include "platform/services/KeyValueStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+// Durability: the file runs in write-ahead-log mode with synchronous=NORMAL.
+// A commit has been written to the log file (in the operating system) before
+// the statement returns, so it survives the process being killed at any
+// moment, SIGKILL included; the log's frames are checksummed and replayed
+// whole transactions only, so a write cut short leaves the old value. Against
+// a power cut the last commits since a flush may be lost, never torn; Flush
+// checkpoints the log into the database with fsync, which makes everything
+// committed so far durable on the disk.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Statement() { sqlite3_finalize(s); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return s != nullptr; }
+    void Bind(int i, const std::string& text) {
+        sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void Bind(int i, int value) { sqlite3_bind_int(s, i, value); }
+    int Step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
+};
+
+bool IsCorruption(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Opens the file and checks that it is a sound store; SQLITE_OK or the failing code.
+int OpenChecked(const std::string& path, sqlite3** out, std::string& message) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close_v2(db);
+        return code;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
+        if ((rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    {
+        Statement check(db, "PRAGMA quick_check");
+        rc = check.Step();
+        if (rc != SQLITE_ROW) return fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+        auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+        if (!verdict || std::string(verdict) != "ok") {
+            message = std::string("integrity check failed: ") + (verdict ? verdict : "");
+            sqlite3_close_v2(db);
+            return SQLITE_CORRUPT;
+        }
+    }
+    rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value NOT NULL)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    *out = db;
+    return SQLITE_OK;
+}
+
+// Renames the database and its log files to `<path>.corrupt` (or `.corrupt.N`
+// when that is taken) and returns the new name, or "" if it could not be moved.
+std::string MoveAside(const std::string& path) {
+    std::string target = path + ".corrupt";
+    for (int n = 1; fs::exists(target); ++n)
+        target = path + ".corrupt." + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) return "";
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix)) fs::rename(path + suffix, target + suffix, ignored);
+    }
+    return target;
+}
+
+} // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& folder, std::string* error) {
+    std::string ignoredError;
+    std::string& err = error ? *error : ignoredError;
+    err.clear();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        err = "cannot create the data folder " + folder + ": " + ec.message();
+        return nullptr;
+    }
+    std::string path = (fs::path(folder) / kFileName).string();
+    sqlite3* db = nullptr;
+    std::string message;
+    int rc = OpenChecked(path, &db, message);
+    if (rc != SQLITE_OK && IsCorruption(rc)) {
+        std::string aside = MoveAside(path);
+        if (aside.empty()) {
+            err = "key-value store " + path + " is corrupt (" + message +
+                  ") and could not be moved aside";
+            return nullptr;
+        }
+        err = "key-value store " + path + " is corrupt (" + message + "); kept it as " + aside +
+              " and started a fresh store";
+        std::string freshMessage;
+        rc = OpenChecked(path, &db, freshMessage);
+        if (rc != SQLITE_OK) {
+            err += "; the fresh store failed too: " + freshMessage;
+            return nullptr;
+        }
+    } else if (rc != SQLITE_OK) {
+        err = "cannot open the key-value store " + path + ": " + message;
+        return nullptr;
+    }
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(db, path));
+}
+
+KeyValueStore::~KeyValueStore() {
+    sqlite3_close_v2(db_);
+}
+
+namespace {
+
+bool Done(sqlite3* db, int rc, const std::string& what, const std::string& key) {
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("key-value store: " + what + " \"" + key + "\" failed: " + sqlite3_errmsg(db));
+    return false;
+}
+
+} // namespace
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    Statement st(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
+    st.Bind(1, key);
+    st.Bind(2, value);
+    return Done(db_, st.Step(), "writing", key);
+}
+
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+    Statement st(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
+    st.Bind(1, key);
+    st.Bind(2, value);
+    return Done(db_, st.Step(), "writing", key);
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+    Statement st(db_, "SELECT value FROM kv WHERE key = ?1");
+    st.Bind(1, key);
+    if (st.Step() != SQLITE_ROW || sqlite3_column_type(st.s, 0) != SQLITE_TEXT) return fallback;
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.s, 0)));
+}
+
+int KeyValueStore::GetInt(const std::string& key, int fallback) const {
+    Statement st(db_, "SELECT value FROM kv WHERE key = ?1");
+    st.Bind(1, key);
+    if (st.Step() != SQLITE_ROW || sqlite3_column_type(st.s, 0) != SQLITE_INTEGER) return fallback;
+    sqlite3_int64 v = sqlite3_column_int64(st.s, 0);
+    return v < INT_MIN || v > INT_MAX ? fallback : static_cast<int>(v);
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    Statement st(db_, "SELECT 1 FROM kv WHERE key = ?1");
+    st.Bind(1, key);
+    return st.Step() == SQLITE_ROW;
+}
+
+bool KeyValueStore::DeleteKey(const std::string& key) {
+    Statement st(db_, "DELETE FROM kv WHERE key = ?1");
+    st.Bind(1, key);
+    return Done(db_, st.Step(), "deleting", key);
+}
+
+bool KeyValueStore::Flush() {
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Error(std::string("key-value store: flush failed: ") + sqlite3_errmsg(db_));
+    return false;
+}
