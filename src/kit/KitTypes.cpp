@@ -1,0 +1,22 @@
+#include "kit/KitTypes.h"
+
+#include "kit/AutoDestroy.h"
+#include "kit/NeaonActivator.h"
+#include "kit/ObjectRotateControl.h"
+#include "kit/PoolGenerator.h"
+#include "kit/PoolManager.h"
+#include "kit/PoolObject.h"
+#include "kit/SaveLoadSystem.h"
+#include "kit/Spliter.h"
+#include "platform/core/BehaviourType.h"
+
+void RegisterKitTypes() {
+    BehaviourTypes::Register<PoolManager>("PoolManager");
+    BehaviourTypes::Register<PoolObject>("PoolObject");
+    BehaviourTypes::Register<PoolGenerator>("PoolGenerator");
+    BehaviourTypes::Register<AutoDestroy>("AutoDestroy");
+    BehaviourTypes::Register<NeaonActivator>("NeaonActivator");
+    BehaviourTypes::Register<ObjectRotateControl>("ObjectRotateControl");
+    BehaviourTypes::Register<Spliter>("Spliter");
+    RegisterSaveTypes();
+}
