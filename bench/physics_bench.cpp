@@ -1,0 +1,172 @@
+// One physics step with 500 flying arrows, 200 trigger gates and a ground,
+// through the engine and through a bare Bullet world with the same bodies;
+// and one trajectory preview's worth of ray casts.
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kArrows = 500, kGates = 200, kStepsPerFlight = 50;
+constexpr int kGroundLayer = 8, kGateLayer = 9;
+constexpr float kDt = 0.02f;
+
+Vector3 ArrowStart(int i) {
+    return {(i % 25) - 12.0f, 1.0f + (i / 25) * 0.5f, 0};
+}
+const Vector3 kArrowVelocity{0, 6, 40};
+const Vector3 kArrowSize{0.1f, 0.1f, 0.6f};
+Vector3 GatePosition(int i) {
+    return {(i % 10) * 2.5f - 11.25f, 3, 4.0f + (i / 10) * 3.0f};
+}
+const Vector3 kGateSize{2, 4, 0.3f};
+
+struct EngineScene {
+    World world;
+    PhysicsWorld& physics = PhysicsWorld::Ensure(world);
+    std::vector<Rigidbody*> arrows;
+
+    EngineScene() {
+        SceneObject* ground = world.CreateObject("ground");
+        ground->SetPosition({0, -0.05f, 0});
+        ground->SetLayer(kGroundLayer);
+        ground->AddBehaviour<BoxCollider>()->size = {200, 0.1f, 200};
+        for (int i = 0; i < kGates; ++i) {
+            SceneObject* g = world.CreateObject("gate");
+            g->SetPosition(GatePosition(i));
+            g->SetLayer(kGateLayer);
+            auto* c = g->AddBehaviour<BoxCollider>();
+            c->size = kGateSize;
+            c->isTrigger = true;
+        }
+        for (int i = 0; i < kArrows; ++i) {
+            SceneObject* a = world.CreateObject("arrow");
+            a->AddBehaviour<BoxCollider>()->size = kArrowSize;
+            arrows.push_back(a->AddBehaviour<Rigidbody>());
+        }
+        Reset();
+        physics.FixedStep(world);
+        Reset();
+    }
+    void Reset() {
+        for (int i = 0; i < kArrows; ++i) {
+            arrows[i]->object().SetPositionAndRotation(ArrowStart(i), Quaternion::identity());
+            arrows[i]->SetVelocity(kArrowVelocity);
+            arrows[i]->SetAngularVelocity({});
+        }
+    }
+};
+
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(100, 0.05f, 100)};
+    btBoxShape gateShape{btVector3(kGateSize.x / 2, kGateSize.y / 2, kGateSize.z / 2)};
+    btBoxShape arrowShape{btVector3(kArrowSize.x / 2, kArrowSize.y / 2, kArrowSize.z / 2)};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> arrows;
+
+    BareScene() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        groundShape.setMargin(0.01f);
+        arrowShape.setMargin(0.01f);
+        auto addStatic = [&](btCollisionShape* shape, Vector3 p, bool trigger) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shape);
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            if (trigger)
+                o->setCollisionFlags(o->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world.addCollisionObject(o.get());
+            statics.push_back(std::move(o));
+        };
+        addStatic(&groundShape, {0, -0.05f, 0}, false);
+        for (int i = 0; i < kGates; ++i)
+            addStatic(&gateShape, GatePosition(i), true);
+        btVector3 inertia;
+        arrowShape.calculateLocalInertia(1, inertia);
+        for (int i = 0; i < kArrows; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &arrowShape, inertia);
+            auto b = std::make_unique<btRigidBody>(info);
+            b->setActivationState(DISABLE_DEACTIVATION);
+            b->setCcdMotionThreshold(0.05f);
+            b->setCcdSweptSphereRadius(0.045f);
+            world.addRigidBody(b.get());
+            arrows.push_back(std::move(b));
+        }
+        Reset();
+    }
+    void Reset() {
+        for (int i = 0; i < kArrows; ++i) {
+            Vector3 p = ArrowStart(i);
+            btTransform t(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+            arrows[i]->setWorldTransform(t);
+            arrows[i]->setInterpolationWorldTransform(t);
+            arrows[i]->setLinearVelocity(
+                btVector3(kArrowVelocity.x, kArrowVelocity.y, kArrowVelocity.z));
+            arrows[i]->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+};
+
+template <class Scene, class StepFn>
+void RunSteps(benchmark::State& state, Scene& scene, StepFn step) {
+    int n = 0;
+    for (auto _ : state) {
+        step();
+        if (++n == kStepsPerFlight) {
+            state.PauseTiming();
+            scene.Reset();
+            n = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EngineStep(benchmark::State& state) {
+    EngineScene scene;
+    RunSteps(state, scene, [&] { scene.physics.FixedStep(scene.world); });
+}
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareScene scene;
+    RunSteps(state, scene, [&] { scene.world.stepSimulation(kDt, 0); });
+}
+BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+// 199 segments of a ballistic path: all hits against the gates, nearest hit
+// against the ground, as the trajectory preview casts them each frame.
+void BM_TrajectoryPreviewCasts(benchmark::State& state) {
+    EngineScene scene;
+    std::vector<Vector3> path;
+    for (int i = 0; i < 200; ++i) {
+        float t = i * 0.05f;
+        path.push_back(Vector3(0.5f, 1, 0) + kArrowVelocity * t +
+                       Physics::gravity() * (0.5f * t * t));
+    }
+    size_t found = 0;
+    for (auto _ : state) {
+        for (int i = 1; i < 200; ++i) {
+            Vector3 d = path[i] - path[i - 1];
+            found += Physics::RaycastAll(path[i - 1], d, d.magnitude(), 1 << kGateLayer).size();
+            RaycastHit hit;
+            found += Physics::Raycast(path[i - 1], d, hit, d.magnitude(), 1 << kGroundLayer);
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["hits_per_preview"] = static_cast<double>(found) / state.iterations();
+}
+BENCHMARK(BM_TrajectoryPreviewCasts)->Unit(benchmark::kMicrosecond);
+
+} // namespace

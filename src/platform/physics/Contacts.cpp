@@ -1,0 +1,202 @@
+#include "platform/physics/PhysicsImpl.h"
+
+#include <algorithm>
+
+namespace {
+
+// Contact points closer than this count as touching.
+constexpr float kContactOffset = 0.02f;
+
+uint64_t PairKey(int a, int b) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+}
+
+// Collects the trigger volumes a fast body's centre crossed during a step.
+struct SweepCallback : btCollisionWorld::RayResultCallback {
+    SweepCallback(const PhysicsImpl& impl, const Proxy& self) : impl_(impl), self_(self) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const Proxy& o = ProxyOf(static_cast<btCollisionObject*>(p->m_clientObject));
+        return o.trigger && impl_.Allowed(self_, o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        hits.emplace_back(&ProxyOf(r.m_collisionObject), r.m_hitFraction);
+        return m_closestHitFraction;
+    }
+    std::vector<std::pair<const Proxy*, btScalar>> hits;
+
+private:
+    const PhysicsImpl& impl_;
+    const Proxy& self_;
+};
+
+// Calls `hook` on every enabled behaviour of the collider's object and, for a
+// collider below its rigid body, of the body's object; stops once `other` is gone.
+template <class F> void Notify(Collider& c, const Ref<Collider>& other, F&& hook) {
+    SceneObject* objects[2] = {&c.object(), nullptr};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != objects[0])
+        objects[1] = &rb->object();
+    for (SceneObject* o : objects) {
+        if (!o) continue;
+        std::vector<Ref<Behaviour>> receivers;
+        receivers.reserve(o->behaviours().size());
+        for (auto& b : o->behaviours())
+            receivers.emplace_back(b.get());
+        for (auto& r : receivers) {
+            Collider* otherNow = other.get();
+            if (!otherNow) return;
+            if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) hook(*b, *otherNow);
+        }
+    }
+}
+
+Collision MakeCollision(Collider& other, btVector3 point, btVector3 normal, btVector3 relVel) {
+    return {&other,        &other.object(), other.attachedRigidbody(),
+            FromBt(point), FromBt(normal),  FromBt(relVel)};
+}
+
+} // namespace
+
+void PhysicsImpl::Sweep(BodyState& b) {
+    btVector3 to = b.body->getWorldTransform().getOrigin();
+    if ((to - b.prevPos).length2() <= b.sweepExtent * b.sweepExtent) return;
+    const Proxy& self = b.main->proxy;
+    SweepCallback cb(*this, self);
+    world->rayTest(b.prevPos, to, cb);
+    int selfId = self.collider->GetInstanceID();
+    for (auto& [proxy, fraction] : cb.hits) {
+        int otherId = proxy->collider->GetInstanceID();
+        bool selfFirst = selfId < otherId;
+        btVector3 point = b.prevPos.lerp(to, fraction);
+        found.push_back({selfFirst ? PairKey(selfId, otherId) : PairKey(otherId, selfId),
+                         selfFirst ? self.collider : proxy->collider,
+                         selfFirst ? proxy->collider : self.collider, true, point,
+                         btVector3(0, 0, 0)});
+    }
+}
+
+btVector3 PhysicsImpl::VelocityOf(const Collider& c) const {
+    const BodyState* b = c.state_ ? c.state_->proxy.body : nullptr;
+    if (!b) return {0, 0, 0};
+    return b->kinematic ? b->body->getLinearVelocity() : b->prevVel;
+}
+
+void PhysicsImpl::GatherAndDispatch() {
+    found.clear();
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (!points) continue;
+        const Proxy& pa = ProxyOf(m->getBody0());
+        const Proxy& pb = ProxyOf(m->getBody1());
+        if (!pa.collider || !pb.collider) continue;
+        int best = -1;
+        float bestDistance = kContactOffset;
+        for (int j = 0; j < points; ++j)
+            if (float d = m->getContactPoint(j).getDistance(); d <= bestDistance) {
+                bestDistance = d;
+                best = j;
+            }
+        if (best < 0) continue;
+        const btManifoldPoint& p = m->getContactPoint(best);
+        Collider* a = pa.collider;
+        Collider* b = pb.collider;
+        btVector3 normal = p.m_normalWorldOnB;
+        if (a->GetInstanceID() > b->GetInstanceID()) {
+            std::swap(a, b);
+            normal = -normal;
+        }
+        found.push_back({PairKey(a->GetInstanceID(), b->GetInstanceID()), a, b,
+                         pa.trigger || pb.trigger, p.getPositionWorldOnB(), normal});
+    }
+    for (BodyState* b : bodies)
+        if (b->dynamic() && b->main && b->sweepExtent > 0) Sweep(*b);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundContact& x, const FoundContact& y) { return x.key < y.key; });
+    found.erase(
+        std::unique(found.begin(), found.end(),
+                    [](const FoundContact& x, const FoundContact& y) { return x.key == y.key; }),
+        found.end());
+
+    merged.clear();
+    events.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < found.size()) {
+        if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
+            const ContactPair& p = pairs[i++];
+            if (p.trigger && p.delivered)
+                events.push_back({ContactEvent::Kind::TriggerExit, p.key, p.a, p.b});
+        } else if (i == pairs.size() || found[j].key < pairs[i].key) {
+            const FoundContact& f = found[j++];
+            merged.push_back({f.key, f.a, f.b, f.trigger, false});
+            events.push_back(
+                {f.trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter,
+                 f.key, f.a, f.b, f.point, f.normalOnB, VelocityOf(*f.a), VelocityOf(*f.b)});
+        } else {
+            merged.push_back(pairs[i++]);
+            ++j;
+        }
+    }
+    pairs.swap(merged);
+    std::stable_partition(events.begin(), events.end(), [](const ContactEvent& e) {
+        return e.kind == ContactEvent::Kind::TriggerExit;
+    });
+    // Callbacks may add or remove colliders (and raise exits of their own).
+    std::vector<ContactEvent> batch;
+    batch.swap(events);
+    for (const ContactEvent& e : batch)
+        Dispatch(e);
+}
+
+void PhysicsImpl::Dispatch(const ContactEvent& e) {
+    // Exits caused by a callback follow the contact that caused them.
+    if (dispatching) {
+        deferred.push_back(e);
+        return;
+    }
+    ++dispatching;
+    Deliver(e);
+    --dispatching;
+    while (!deferred.empty()) {
+        ContactEvent next = deferred.front();
+        deferred.erase(deferred.begin());
+        ++dispatching;
+        Deliver(next);
+        --dispatching;
+    }
+}
+
+void PhysicsImpl::Deliver(const ContactEvent& e) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return;
+    if (e.kind != ContactEvent::Kind::TriggerExit) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), e.key,
+                                   [](const ContactPair& p, uint64_t k) { return p.key < k; });
+        if (it == pairs.end() || it->key != e.key || it->delivered) return;
+        it->delivered = true;
+    }
+    switch (e.kind) {
+    case ContactEvent::Kind::TriggerEnter:
+        Notify(*a, e.b, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerEnter(x, o); });
+        if (Collider* bb = e.b.get())
+            Notify(*bb, e.a, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerEnter(x, o); });
+        break;
+    case ContactEvent::Kind::TriggerExit:
+        Notify(*a, e.b, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerExit(x, o); });
+        if (Collider* bb = e.b.get())
+            Notify(*bb, e.a, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerExit(x, o); });
+        break;
+    case ContactEvent::Kind::CollisionEnter:
+        Notify(*a, e.b, [&](Behaviour& x, Collider& o) {
+            BehaviourHooks::CollisionEnter(x,
+                                           MakeCollision(o, e.point, e.normalOnB, e.velB - e.velA));
+        });
+        if (Collider* bb = e.b.get())
+            Notify(*bb, e.a, [&](Behaviour& x, Collider& o) {
+                BehaviourHooks::CollisionEnter(
+                    x, MakeCollision(o, e.point, -e.normalOnB, e.velA - e.velB));
+            });
+        break;
+    }
+}

@@ -1,0 +1,144 @@
+// Inside the physics module only: the Bullet world behind PhysicsWorld and the
+// per-collider and per-body state it keeps.
+#pragma once
+
+#include "platform/core/Matrix4x4.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What a Bullet collision object stands for; its user pointer points here.
+struct Proxy {
+    Collider* collider = nullptr; // none for a rigid body without a solid collider
+    BodyState* body = nullptr;    // the attached body, none when static
+    uint32_t layer = 0;
+    bool trigger = false;
+};
+
+// Everything that decides a collider's Bullet shape; a change rebuilds it.
+struct ShapeKey {
+    ColliderShape shape;
+    Vector3 center, scale;
+    bool trigger = false;
+    int layer = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderState {
+    Collider* collider;
+    PhysicsImpl* owner;
+    Proxy proxy;
+    ShapeKey key;
+    Matrix4x4 lastMatrix;
+    bool built = false;
+    bool main = false; // the shape of its body's btRigidBody, not an object of its own
+    std::unique_ptr<btCollisionShape> shape, offsetShape;
+    std::unique_ptr<btCollisionObject> own;
+};
+
+struct BodyState {
+    Rigidbody* rb;
+    PhysicsImpl* owner;
+    Proxy proxy;
+    btEmptyShape empty;
+    std::unique_ptr<btRigidBody> body;
+    ColliderState* main = nullptr;
+    Matrix4x4 lastMatrix;
+    bool kinematic = false, gravity = true, freeze = false;
+    float mass = 1, drag = 0, angularDrag = 0;
+    float sweepExtent = 0; // steps longer than this are swept
+    btVector3 prevPos{0, 0, 0}, prevVel{0, 0, 0};
+    bool removing = false; // being unregistered: not put back into the world
+    bool dynamic() const { return !kinematic; }
+};
+
+// A pair of colliders in contact, keyed by their instance ids (lower first).
+struct ContactPair {
+    uint64_t key;
+    Ref<Collider> a, b;
+    bool trigger;
+    bool delivered; // its enter has been raised
+};
+
+// A touching pair found after a step, before it is compared with the last one.
+struct FoundContact {
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    btVector3 point, normalOnB; // normal from b toward a
+};
+
+struct ContactEvent {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    uint64_t key;
+    Ref<Collider> a, b;
+    btVector3 point{0, 0, 0}, normalOnB{0, 0, 0}, velA{0, 0, 0}, velB{0, 0, 0};
+};
+
+struct PhysicsImpl {
+    PhysicsImpl();
+    ~PhysicsImpl();
+
+    btDefaultCollisionConfiguration config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    World* host = nullptr;
+    std::vector<ColliderState*> colliders; // registration order
+    std::vector<BodyState*> bodies;
+    std::vector<ContactPair> pairs; // sorted by key
+    std::vector<ContactPair> merged;
+    std::vector<FoundContact> found;
+    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> deferred; // exits raised while a contact is being delivered
+    int dispatching = 0;
+    std::array<uint32_t, 32> layerMasks;
+    bool topologyDirty = true;
+    int64_t queriedFrame = -1; // the frame of the last sync for a query
+
+    // Lifecycle of behaviours.
+    void Register(Collider& c);
+    // `notify`: raise trigger exits for its contacts (not from destructors).
+    void Unregister(Collider& c, bool notify = true);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void Attach(World& w);
+    static BodyState* StateOf(Rigidbody& rb);
+
+    // Bullet side.
+    bool Allowed(const Proxy& a, const Proxy& b) const;
+    void Sync();
+    void SyncForQuery();
+    void Step(float dt);
+    void MarkSubtree(SceneObject& root);
+    void Build(ColliderState& c);
+    void Unbuild(ColliderState& c);
+    void ReaddBody(BodyState& b);
+    void RefreshAllFilters();
+
+    // Contacts.
+    void GatherAndDispatch();
+    void Sweep(BodyState& b);
+    void Dispatch(const ContactEvent& e);
+    void Deliver(const ContactEvent& e);
+    btVector3 VelocityOf(const Collider& c) const;
+};
+
+inline const Proxy& ProxyOf(const btCollisionObject* o) {
+    return *static_cast<const Proxy*>(o->getUserPointer());
+}
+
+btVector3 ToBt(Vector3 v);
+Vector3 FromBt(const btVector3& v);
+btQuaternion ToBt(Quaternion q);
+Quaternion FromBt(const btQuaternion& q);

@@ -1,0 +1,127 @@
+#include "PhysicsFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGround = 8, kGates = 9;
+
+// A ray along +z meets two gate triggers (one of them two boxes deep) and a wall.
+struct RayScene : PhysicsTest {
+    RayScene() {
+        w->layers().SetName(kGround, "Ground");
+        w->layers().SetName(kGates, "Gates");
+        Box("gateA", {0, 0, 5}, {2, 2, 0.3f}, true)->SetLayer(kGates);
+        SceneObject* b = Box("gateB", {0, 0, 10}, {2, 2, 0.3f}, true);
+        b->SetLayer(kGates);
+        auto* second = b->AddBehaviour<BoxCollider>();
+        second->isTrigger = true;
+        second->center = {0, 0, 0.5f};
+        Box("wall", {0, 0, 20}, {4, 4, 1})->SetLayer(kGround);
+    }
+};
+
+TEST(RaycastTest, MasksAndTriggerSettingsChooseWhatIsHit) {
+    RayScene t;
+    const int all = Physics::AllLayers, ground = 1 << kGround, gates = 1 << kGates;
+    struct Case {
+        int mask;
+        QueryTriggerInteraction q;
+        const char* first; // nullptr: no hit
+        float distance;
+    } cases[] = {
+        {all, QueryTriggerInteraction::UseGlobal, "gateA", 4.85f},
+        {all, QueryTriggerInteraction::Ignore, "wall", 19.5f},
+        {ground, QueryTriggerInteraction::Collide, "wall", 19.5f},
+        {gates, QueryTriggerInteraction::Ignore, nullptr, 0},
+        {1 << 3, QueryTriggerInteraction::Collide, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, c.mask, c.q);
+        ASSERT_EQ(got, c.first != nullptr) << c.mask;
+        if (!got) continue;
+        EXPECT_EQ(hit.object->name, c.first);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3);
+    }
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 19, ground));
+    Physics::queriesHitTriggers = false;
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    Physics::queriesHitTriggers = true;
+    EXPECT_EQ(hit.object->name, "wall");
+}
+
+TEST(RaycastTest, RaycastAllReportsEachColliderOnceNearestFirst) {
+    RayScene t;
+    std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 30, 1 << kGates);
+    ASSERT_EQ(hits.size(), 3u) << "gateB carries two colliders";
+    EXPECT_EQ(hits[0].object->name, "gateA");
+    EXPECT_EQ(hits[1].object->name, "gateB");
+    EXPECT_EQ(hits[2].object->name, "gateB");
+    EXPECT_NE(hits[1].collider, hits[2].collider);
+    EXPECT_LT(hits[1].distance, hits[2].distance);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 4, 1 << kGates).size(), 0u);
+}
+
+TEST(RaycastTest, SeesCollidersMovedThisFrame) {
+    RayScene t;
+    SceneObject* wall = t.w->scenes().GetActiveScene()->GetRootObjects().back();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << kGround));
+    t.FixedSteps(1);
+    wall->SetPosition({0, 0, 30});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << kGround));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
+}
+
+TEST(LayerCollisionTest, IgnoredLayersNeitherCollideNorTrigger) {
+    PhysicsTest t;
+    t.w->layers().SetName(10, "Arrow");
+    t.w->layers().SetName(11, "Enemy");
+    std::string error;
+    auto project = nlohmann::ordered_json::parse(
+        R"({"layerCollisions": {"ignore": [["Arrow", "Enemy"], [10, 10]]}})");
+    ASSERT_TRUE(t.physics.LoadLayerCollisions(project, error)) << error;
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 10));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 10));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(11, 11));
+
+    SceneObject* enemy = t.Box("enemy", {0, 0, 0}, {2, 2, 2}, true);
+    enemy->SetLayer(11);
+    ContactLog* log = enemy->AddBehaviour<ContactLog>();
+    SceneObject* arrow = t.Box("arrow", {0, 0, 0}, {0.1f, 0.1f, 0.1f});
+    arrow->SetLayer(10);
+    t.Body(arrow)->useGravity = false;
+    t.FixedSteps(2);
+    EXPECT_TRUE(log->events.empty());
+    Physics::IgnoreLayerCollision(10, 11, false);
+    t.FixedSteps(2);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter:arrow"}));
+}
+
+TEST(LayerCollisionTest, BadSectionIsRefusedAndChangesNothing) {
+    PhysicsTest t;
+    t.physics.IgnoreLayerCollision(3, 4, true);
+    const char* bad[] = {
+        R"({"layerCollisions": []})",
+        R"({"layerCollisions": {"ignore": [["Nowhere", "Default"]]}})",
+        R"({"layerCollisions": {"ignore": [[1, 2, 3]]}})",
+        R"({"layerCollisions": {"ignore": [[1, 40]]}})",
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(t.physics.LoadLayerCollisions(nlohmann::ordered_json::parse(text), error))
+            << text;
+        EXPECT_NE(error.find("layerCollisions"), std::string::npos) << error;
+        EXPECT_TRUE(t.physics.IsLayerCollisionIgnored(3, 4)) << text;
+    }
+    std::string error;
+    EXPECT_TRUE(t.physics.LoadLayerCollisions(nlohmann::ordered_json::parse("{}"), error));
+}
+
+} // namespace
