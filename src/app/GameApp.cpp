@@ -1,9 +1,13 @@
 #include "app/GameApp.h"
 
+#include "app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/KeyValueStore.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,63 +15,57 @@
 
 namespace {
 
-// The colour the window is cleared to until the scene renderer draws over it.
-constexpr float kClear[4] = {0.53f, 0.74f, 0.93f, 1.0f};
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "volley: %s\n", message.c_str());
+    return status;
+}
 
-bool Prepare(World& world, const Options& options) {
-    std::string error;
-    if (!LoadProject(world, "project.json", error)) {
-        std::fprintf(stderr, "volley: %s\n", error.c_str());
-        return false;
-    }
-    for (const auto& [given, name] : {std::pair{!options.inputFile.empty(), "--input"},
-                                      std::pair{!options.screenshotFile.empty(), "--screenshot"},
-                                      std::pair{options.level > 0, "--level"}})
-        if (given) Log::Warning(std::string(name) + " is not available yet; ignored");
+bool LoadFirstScene(World& world, const Options& options) {
+    if (options.level > 0) Log::Warning("--level is not available yet; ignored");
     std::string scene = options.scene.empty() ? world.scenes().ScenePathAt(0) : options.scene;
-    if (!world.scenes().LoadSceneNow(scene, &error)) {
-        std::fprintf(stderr, "volley: the scene %s could not be loaded\n", scene.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    return world.scenes().LoadSceneNow(scene, &error) != nullptr;
+}
+
+void FlushStore(World& world) {
+    if (KeyValueStore* store = world.GetSystem<KeyValueStore>()) store->Flush();
 }
 
 int RunHeadless(World& world, const Options& options) {
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame)
-        world.Frame(options.dt);
+    if (!options.screenshotFile.empty()) Log::Warning("--screenshot needs a window; ignored with --headless");
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) world.Frame(options.dt);
     return 0;
 }
 
-int RunWindowed(World& world, const Options& options) {
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open({}, &error);
-    if (!window) {
-        std::fprintf(stderr, "volley: no window: %s (try --headless)\n", error.c_str());
-        return 1;
-    }
+int RunWindowed(World& world, const Options& options, Window& window, Renderer& renderer) {
+    SdlInput sdlInput({window.width(), window.height(), window.width(), window.height()});
+    window.SetEventListener([&](const void* event) { sdlInput.Handle(event, world.input()); });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    bool wasBackground = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames;) {
-        if (!window->PumpEvents()) break;
+        if (!window.PumpEvents()) break;
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (window->minimized()) {
-            // Game time stands still in the background.
+        if (window.minimized()) {
+            // In the background game time stands still and saved data goes to disk.
+            if (!wasBackground) FlushStore(world);
+            wasBackground = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        wasBackground = false;
         world.Frame(dt);
-        window->Clear(kClear[0], kClear[1], kClear[2], kClear[3]);
-        window->Present();
+        window.Present();
         ++frame;
-        int fps = world.clock().targetFrameRate;
-        if (fps > 0) {
-            auto next = now + std::chrono::duration_cast<clock::duration>(
-                                  std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
+        if (int fps = world.clock().targetFrameRate; fps > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / fps)));
     }
+    std::string error;
+    if (!options.screenshotFile.empty() && !renderer.Screenshot(options.screenshotFile, &error))
+        return Fail(error, 1);
     return 0;
 }
 
@@ -77,6 +75,28 @@ int RunGame(const Options& options) {
     WorldOptions wo;
     wo.seed = options.seed;
     World world(wo);
-    if (!Prepare(world, options)) return 1;
-    return options.headless ? RunHeadless(world, options) : RunWindowed(world, options);
+    RegisterAllTypes();
+
+    std::string error;
+    nlohmann::ordered_json project;
+    if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
+    if (!InstallSystems(world, options, project, error)) return Fail(error, 2);
+
+    int status = 0;
+    if (options.headless) {
+        if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
+        status = RunHeadless(world, options);
+    } else {
+        std::unique_ptr<Window> window = Window::Open({}, &error);
+        if (!window) return Fail("no window: " + error + " (try --headless)", 1);
+        std::unique_ptr<Renderer> r = Renderer::Create(*window, {}, &error);
+        if (!r) return Fail("no renderer: " + error, 1);
+        Renderer& renderer = world.AddSystem(std::move(r));
+        if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
+        status = RunWindowed(world, options, *window, renderer);
+        // The renderer's GL objects go before the window's context does.
+        world.scenes().UnloadAllNow();
+    }
+    FlushStore(world);
+    return status;
 }

@@ -1,0 +1,65 @@
+#include "app/Engine.h"
+
+#include "kit/KitTypes.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/InputScript.h"
+#include "platform/particles/ParticleSystemSimulator.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/SocialClient.h"
+#include "platform/tween/Tween.h"
+
+void RegisterAllTypes() {
+    RegisterPhysicsTypes();
+    RegisterAnimTypes();
+    RegisterRenderTypes();
+    RegisterKitTypes();
+}
+
+bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
+                    std::string& error) {
+    // The script's events must be in place before anything reads input.
+    if (!options.inputFile.empty()) {
+        std::optional<InputScript> script = InputScript::Load(options.inputFile, &error);
+        if (!script) return false;
+        world.AddSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
+    }
+
+    std::string folder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    std::string storeError;
+    if (std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(folder, &storeError)) {
+        if (!storeError.empty()) Log::Error(storeError); // a damaged file was moved aside
+        world.AddSystem(std::move(store));
+    } else {
+        Log::Error("progress will not be saved: " + storeError);
+    }
+    world.AddSystem(std::make_unique<AnalyticsClient>());
+    world.AddSystem(std::make_unique<SocialClient>());
+
+    if (options.headless) {
+        world.AddSystem(Haptics::CreateRecording());
+        world.AddSystem(Audio::CreateNull());
+    } else {
+        world.AddSystem(Haptics::CreateDevice());
+        world.AddSystem(Audio::CreateDevice());
+    }
+
+    PhysicsWorld& physics = PhysicsWorld::Ensure(world);
+    std::string layerError;
+    if (!physics.LoadLayerCollisions(project, layerError)) Log::Error(layerError);
+
+    // Animators, then tweens, then particles: clip events and tween
+    // completions of one frame come in that order.
+    world.AddSystem(std::make_unique<AnimatorSystem>());
+    TweenSystem::Ensure(world);
+    world.AddSystem(std::make_unique<ParticleSystemSimulator>());
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/render/LiveComponents.h"
+#include "platform/render/Render.h"
+#include "platform/render/RenderState.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+Camera* Camera::main() {
+    World* world = World::CurrentOrNull();
+    for (Camera* c : LiveComponents<Camera>())
+        if (&c->world() == world && c->object().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Camera* Camera::current() {
+    return RenderState::currentCamera;
+}
+
+void Camera::SetPixelSize(int width, int height) {
+    pixelWidth_ = std::max(1, width);
+    pixelHeight_ = std::max(1, height);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return Matrix4x4::TRS(object().position(), object().rotation(), Vector3::one()).inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    // Left-handed projections: the camera looks along +z, as the world does.
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        return Matrix4x4(glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane));
+    }
+    return Matrix4x4(
+        glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane));
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
+    Vector3 ndc = projectionMatrix().MultiplyPoint(view);
+    if (!orthographic && view.z == 0) ndc = {0, 0, 0};
+    return {(ndc.x + 1) * 0.5f * pixelWidth_, (ndc.y + 1) * 0.5f * pixelHeight_, view.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    float nx = screen.x / pixelWidth_ * 2 - 1, ny = screen.y / pixelHeight_ * 2 - 1;
+    float halfH =
+        orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    Vector3 view(nx * halfH * aspect(), ny * halfH, screen.z);
+    return object().position() + object().rotation() * view;
+}
+
+ScreenRay Camera::ScreenPointToRay(Vector2 screen) const {
+    Vector3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    Vector3 farPoint = ScreenToWorldPoint({screen.x, screen.y, farClipPlane});
+    return {nearPoint, (farPoint - nearPoint).normalized()};
+}
+
+void Camera::fields(FieldVisitor& v) {
+    v("fieldOfView", fieldOfView);
+    v("orthographic", orthographic);
+    v("orthographicSize", orthographicSize);
+    v("nearClipPlane", nearClipPlane);
+    v("farClipPlane", farClipPlane);
+    v("clearFlags", clearFlags);
+    v("backgroundColor", backgroundColor);
+}
+
+Camera::~Camera() {
+    RemoveLive(this);
+}
+
+void Camera::OnEnable() {
+    AddLive(this);
+}
+
+void Camera::OnDisable() {
+    RemoveLive(this);
+}

@@ -1,0 +1,53 @@
+// The renderer: draws the world's cameras, meshes, lines, trails, shadows and
+// text with OpenGL ES 3.0 (or desktop GL 3.3 core) into a window, in the
+// world's Render step. Every frame is drawn into an offscreen framebuffer
+// first, so the last frame can be read back or saved as a PNG.
+#pragma once
+
+#include "platform/core/WorldSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Window;
+
+// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int instances = 0; // mesh renderers drawn
+};
+
+struct RendererOptions {
+    // Size of the frame in pixels; 0 x 0 follows the window's drawable size.
+    int width = 0, height = 0;
+    // Copies each frame into the window (the caller then presents it).
+    bool toWindow = true;
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+class Renderer : public WorldSystem {
+public:
+    // Needs the window's GL context current; null with `*error` set on failure.
+    // A font that cannot be read is logged once and leaves text undrawn.
+    static std::unique_ptr<Renderer> Create(Window& window, RendererOptions options,
+                                            std::string* error);
+    ~Renderer() override;
+
+    void Render(World& world) override;
+
+    const RenderStats& stats() const;
+    int width() const;
+    int height() const;
+    // The last frame, RGBA, top row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba) const;
+    // Writes the last frame as a PNG.
+    bool Screenshot(const std::string& path, std::string* error) const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};

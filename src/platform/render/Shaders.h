@@ -1,0 +1,40 @@
+// Internal: the renderer's GLSL ES 3.00 programs. On desktop GL 3.3 core the
+// same sources run with their version line swapped.
+#pragma once
+
+#include "platform/render/GlApi.h"
+
+#include <string>
+
+// Vertex attribute locations shared by the programs.
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kModel = 3, // four columns: 3..6
+    kColor = 7,
+    kEmissive = 8,
+};
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, lit, texture, lightDir, lightColor, ambientSky, ambientGround, fogColor,
+        fogRange, cameraPos;
+};
+
+struct SpriteProgram {
+    GLuint id = 0;
+    GLint viewProj, mode, texture, fogColor, fogRange, cameraPos;
+};
+
+// Fragment modes of the sprite program.
+enum SpriteMode { kSpriteColor = 0, kSpriteText = 1, kSpriteDisc = 2 };
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint top, bottom;
+};
+
+// Builds the three programs; false with the compiler's message on failure.
+bool BuildPrograms(const GlApi& gl, bool gles, MeshProgram& mesh, SpriteProgram& sprite,
+                   SkyProgram& sky, std::string* error);

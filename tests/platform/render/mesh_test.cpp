@@ -1,0 +1,68 @@
+#include "platform/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MeshCase {
+    MeshKind kind;
+    Vector3 min, max; // bounds as documented
+    bool convex;
+};
+
+const MeshCase kCases[] = {
+    {MeshKind::Cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+    {MeshKind::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+    {MeshKind::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+    {MeshKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+    {MeshKind::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+    {MeshKind::Torus, {-0.65f, -0.15f, -0.65f}, {0.65f, 0.15f, 0.65f}, false},
+    {MeshKind::Plane, {-5, 0, -5}, {5, 0, 5}, false},
+    {MeshKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+};
+
+TEST(ProceduralMesh, EveryKindIsClosedWellFormedAndFacesOutward) {
+    for (const MeshCase& c : kCases) {
+        SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)));
+        MeshData m = BuildMesh(c.kind);
+        ASSERT_GT(m.triangleCount(), 0);
+        ASSERT_EQ(m.normals.size(), m.positions.size());
+        ASSERT_EQ(m.uvs.size(), m.positions.size());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+
+        Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            lo = Vector3::Min(lo, m.positions[i]);
+            hi = Vector3::Max(hi, m.positions[i]);
+            EXPECT_NEAR(m.normals[i].magnitude(), 1, 1e-4f);
+            EXPECT_GE(m.uvs[i].x, 0);
+            EXPECT_LE(m.uvs[i].x, 1);
+            EXPECT_GE(m.uvs[i].y, 0);
+            EXPECT_LE(m.uvs[i].y, 1);
+            // Outward normals on convex shapes centred on the origin.
+            if (c.convex) EXPECT_GT(Vector3::Dot(m.normals[i], m.positions[i]), -1e-4f) << i;
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
+            EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;
+        }
+
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+            ASSERT_LT(std::max({ia, ib, ic}), m.positions.size());
+            Vector3 cross = Vector3::Cross(m.positions[ib] - m.positions[ia],
+                                           m.positions[ic] - m.positions[ia]);
+            Vector3 n = m.normals[ia] + m.normals[ib] + m.normals[ic];
+            EXPECT_GT(Vector3::Dot(cross, n), 0) << "triangle " << t / 3 << " winds inward";
+        }
+    }
+}
+
+TEST(ProceduralMesh, FlatShapesFaceTheDocumentedWay) {
+    for (Vector3 n : BuildMesh(MeshKind::Plane).normals)
+        EXPECT_EQ(n, Vector3::up());
+    for (Vector3 n : BuildMesh(MeshKind::Quad).normals)
+        EXPECT_EQ(n, Vector3::back()); // toward a camera looking along +z
+}
+
+} // namespace

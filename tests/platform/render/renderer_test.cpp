@@ -1,0 +1,270 @@
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ParticleSystemSimulator.h"
+#include "platform/render/Render.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "support/TestWorld.h"
+
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kW = 90, kH = 160;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A window for the GL context; frames are drawn offscreen at kW x kH.
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window = Window::Open({"render test", 90, 160, false}, &openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
+        RegisterRenderTypes();
+        world = std::make_unique<TestWorld>();
+        renderer = MakeRenderer({kW, kH, false});
+    }
+    void TearDown() override { world.reset(); }
+
+    Renderer* MakeRenderer(RendererOptions options) {
+        std::string error;
+        auto r = Renderer::Create(*window, std::move(options), &error);
+        EXPECT_TRUE(r) << error;
+        return r ? &(*world)->AddSystem(std::move(r)) : nullptr;
+    }
+
+    // A camera at the origin looking along +z and a sky that is not any test colour.
+    static std::string SceneJson(const std::string& objects) {
+        return R"({"objects": [
+          {"name": "Camera", "tag": "MainCamera", "behaviours": [
+            {"type": "Camera", "fieldOfView": 60}]},
+          {"name": "Env", "behaviours": [
+            {"type": "RenderSettings", "skyTop": [0, 1, 0, 1], "skyBottom": [0, 1, 0, 1]}]})" +
+               std::string(objects.empty() ? "" : ",") + objects + "]}";
+    }
+
+    Pixel At(int x, int y) {
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(renderer->ReadPixels(rgba));
+        if (rgba.size() < size_t(kW * kH * 4)) return {-1, -1, -1};
+        const uint8_t* p = &rgba[size_t((y * kW + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+
+    static inline Window* window = nullptr;
+    static inline std::string openError;
+    std::unique_ptr<TestWorld> world;
+    Renderer* renderer = nullptr;
+};
+
+void ExpectColour(Pixel p, Pixel want, int tolerance = 40) {
+    EXPECT_NEAR(p.r, want.r, tolerance);
+    EXPECT_NEAR(p.g, want.g, tolerance);
+    EXPECT_NEAR(p.b, want.b, tolerance);
+}
+
+std::string Cube(Vector3 p, const std::string& material, const std::string& mesh = "Cube") {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, R"({"name": "M", "position": [%g, %g, %g], "behaviours": [)",
+                  p.x, p.y, p.z);
+    return std::string(buf) + R"({"type": "MeshRenderer", "mesh": ")" + mesh +
+           R"(", "material": )" + material + "}]}";
+}
+
+TEST_F(RendererTest, SkyAndAnUnlitRedCubeShowTheirColours) {
+    world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
+    world->Step();
+    ExpectColour(At(2, 2), {0, 255, 0});
+    ExpectColour(At(kW / 2, kH / 2), {255, 0, 0}, 10);
+    EXPECT_EQ(renderer->width(), kW);
+    EXPECT_EQ(renderer->stats().instances, 1);
+}
+
+TEST_F(RendererTest, LightShadesLitSurfacesAndEmissionAddsToThem) {
+    Scene* scene = world->LoadJson(SceneJson(R"({"name": "Sun", "behaviours": [
+        {"type": "Light", "intensity": 0.8}]},)" +
+                                             Cube({0, 0, 4}, R"({"color": [0.5, 0.5, 0.5, 1]})")));
+    ASSERT_TRUE(scene);
+    world->Step();
+    const Pixel facing = At(kW / 2, kH / 2); // the light shines along +z onto the near face
+    EXPECT_GT(facing.r, 140);
+
+    SceneObject* sun = scene->GetRootObjects()[2];
+    sun->SetEulerAngles({0, 180, 0}); // now from behind the cube: ambient light only
+    world->Step();
+    const Pixel away = At(kW / 2, kH / 2);
+    EXPECT_LT(away.r, facing.r - 60);
+
+    MeshRenderer* cube = scene->GetRootObjects()[3]->GetBehaviour<MeshRenderer>();
+    cube->material().emissive = Color(0, 0, 0.8f);
+    world->Step();
+    const Pixel glowing = At(kW / 2, kH / 2);
+    EXPECT_NEAR(glowing.r, away.r, 3);
+    EXPECT_GT(glowing.b, away.b + 150);
+}
+
+TEST_F(RendererTest, ATransparentQuadBlendsWithWhatIsBehindIt) {
+    world->LoadJson(SceneJson(Cube({0, 0, 6}, R"({"color": [0, 0, 1, 1], "lit": false})") + "," +
+                              Cube({0, 0, 3}, R"({"color": [1, 0, 0, 0.5], "lit": false,
+                                              "transparent": true})",
+                                   "Quad")));
+    world->Step();
+    ExpectColour(At(kW / 2, kH / 2), {128, 0, 128}, 20);
+}
+
+TEST_F(RendererTest, OneOrFiveHundredInstancesCostTheSameDrawCalls) {
+    auto drawCalls = [&](int n) {
+        std::string objects;
+        for (int i = 0; i < n; ++i) {
+            if (i) objects += ",";
+            objects +=
+                Cube({float(i % 20) - 10, float(i / 20) - 12, 30}, R"({"color": [1, 1, 1, 1]})");
+        }
+        world = std::make_unique<TestWorld>();
+        renderer = MakeRenderer({kW, kH, false});
+        world->LoadJson(SceneJson(objects));
+        world->Step();
+        EXPECT_EQ(renderer->stats().instances, n);
+        return renderer->stats().drawCalls;
+    };
+    int one = drawCalls(1);
+    EXPECT_EQ(drawCalls(500), one);
+    EXPECT_EQ(renderer->stats().triangles, 500 * 12 + 1) << "500 cubes and the sky";
+
+    // Recolouring one renderer keeps it in the same instanced draw.
+    auto roots = world->world().scenes().GetActiveScene()->GetRootObjects();
+    roots.back()->GetBehaviour<MeshRenderer>()->SetColor(Color::red());
+    world->Step();
+    EXPECT_EQ(renderer->stats().drawCalls, one);
+}
+
+TEST_F(RendererTest, PerObjectColourChangesOnlyThatObject) {
+    Scene* scene = world->LoadJson(
+        SceneJson(Cube({-0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})") + "," +
+                  Cube({0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})")));
+    ASSERT_TRUE(scene);
+    scene->GetRootObjects()[2]->GetBehaviour<MeshRenderer>()->material().color = Color::red();
+    world->Step();
+    const int y = kH / 2;
+    ExpectColour(At(kW / 2 - 20, y), {255, 0, 0}, 10);
+    ExpectColour(At(kW / 2 + 20, y), {255, 255, 255}, 10);
+}
+
+TEST_F(RendererTest, LinesTrailsTextAndShadowsDrawOverTheSky) {
+    Scene* scene = world->LoadJson(SceneJson(R"(
+        {"name": "Line", "behaviours": [{"type": "LineRenderer", "width": 0.3,
+          "color": [1, 0, 0, 1], "positions": [[-3, -1.5, 8], [3, -1.5, 8]]}]},
+        {"name": "Label", "position": [0, 1.5, 8], "behaviours": [{"type": "TextLabel",
+          "text": "MMM", "fontSize": 1.5, "color": [0, 0, 1, 1]}]},
+        {"name": "Runner", "position": [0, -3, 8], "behaviours": [
+          {"type": "TrailRenderer", "time": 5, "startWidth": 0.5, "endWidth": 0.5,
+           "startColor": [1, 1, 0, 1], "endColor": [1, 1, 0, 1]}]})"));
+    ASSERT_TRUE(scene);
+    SceneObject* runner = scene->GetRootObjects()[4];
+    for (int i = 0; i < 20; ++i) {
+        runner->SetPosition({-3 + 0.3f * i, -3, 8});
+        world->Step();
+    }
+    auto camera = Camera::main();
+    ASSERT_TRUE(camera);
+    auto pixelOf = [&](Vector3 p) {
+        Vector3 s = camera->WorldToScreenPoint(p);
+        return At(int(s.x), kH - 1 - int(s.y));
+    };
+    ExpectColour(pixelOf({0, -1.5f, 8}), {255, 0, 0}, 10);
+    ExpectColour(pixelOf({-1, -3, 8}), {255, 255, 0}, 10);
+    int blue = 0;
+    for (float x = -1.5f; x <= 1.5f; x += 0.05f)
+        if (pixelOf({x, 1.5f, 8}).b > 200) ++blue;
+    EXPECT_GT(blue, 5) << "the label's letters cross its middle line";
+}
+
+TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
+    world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
+    std::string error;
+    const std::string path = testing::TempDir() + "render_shot.png";
+    EXPECT_FALSE(renderer->Screenshot(path, &error)) << "nothing drawn yet";
+    world->Step();
+    ASSERT_TRUE(renderer->Screenshot(path, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    const stbi_uc* centre = png + ((kH / 2) * kW + kW / 2) * 3;
+    EXPECT_GT(centre[0], 240);
+    EXPECT_LT(centre[1], 20);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderer->Screenshot("/nonexistent-dir/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+TEST_F(RendererTest, AMissingFontIsOneClearErrorAndTextIsSkipped) {
+    world = std::make_unique<TestWorld>();
+    Log::ClearLines();
+    renderer = MakeRenderer({kW, kH, false, "/no/such/font.ttf"});
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(world->LogContains(LogLevel::Error, "cannot open the font /no/such/font.ttf"));
+    world->LoadJson(SceneJson(R"({"name": "Label", "position": [0, 0, 5], "behaviours": [
+        {"type": "TextLabel", "text": "hello"}]})"));
+    world->Step(3);
+    int errors = 0;
+    for (const LogLine& line : Log::Lines())
+        if (line.level == LogLevel::Error) ++errors;
+    EXPECT_EQ(errors, 1);
+    ExpectColour(At(kW / 2, kH / 2), {0, 255, 0});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RendererTest, TheShowcaseSceneDrawsEveryKindOfThing) {
+    RegisterAnimTypes();
+    world = std::make_unique<TestWorld>();
+    (*world)->AddSystem(std::make_unique<ParticleSystemSimulator>());
+    renderer = MakeRenderer({360, 640, false});
+    Log::ClearLines();
+    Scene* scene = world->LoadFile("scenes/showcase.json");
+    ASSERT_TRUE(scene);
+    SceneObject* arrow = nullptr;
+    int meshRenderers = 0;
+    for (SceneObject* o : scene->GetRootObjects()) {
+        if (o->name == "Arrow") arrow = o;
+        meshRenderers += int(o->GetBehavioursInChildren<MeshRenderer>().size());
+    }
+    ASSERT_TRUE(arrow);
+    for (int i = 0; i < 40; ++i) {
+        arrow->SetPosition({2.5f - 0.1f * i, 2.5f + 0.02f * i, -1});
+        world->Step();
+    }
+    const RenderStats& s = renderer->stats();
+    EXPECT_EQ(s.instances, meshRenderers);
+    // The sky; 8 opaque batches (the three cylinders share one, and so do the two
+    // opaque spheres); the 2 transparent meshes one by one; shadows, lines with
+    // the trail, particles and text.
+    EXPECT_EQ(s.drawCalls, 1 + 8 + 2 + 4);
+    for (const LogLine& line : Log::Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.message;
+    std::string error;
+    const char* out = std::getenv("VOLLEY_SHOWCASE_PNG");
+    if (out) EXPECT_TRUE(renderer->Screenshot(out, &error)) << error;
+}
+
+} // namespace
