@@ -4,7 +4,7 @@
 #include "kit/SaveLoadData.h"
 
 class SLS {
-  public:
+public:
     SLS() = delete;
     // The tree of the registered save system; nullptr (with an information
     // line) when none is registered.

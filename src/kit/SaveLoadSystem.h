@@ -9,7 +9,7 @@
 #include <memory>
 
 class SaveLoadSystem : public MonoSingleton<SaveLoadSystem> {
-  public:
+public:
     static constexpr const char* DataKey = "Data";
     // Where a stored document that cannot be read is kept, replacing an older one.
     static constexpr const char* UnreadableKey = "Data.unreadable";
@@ -28,12 +28,12 @@ class SaveLoadSystem : public MonoSingleton<SaveLoadSystem> {
 
     void fields(FieldVisitor& v) override { v("saveDelay", saveDelay); }
 
-  protected:
+protected:
     void OnCreate() override;
     // Stops the cool-down and writes a save still owed, so no change is lost.
     void OnDisable() override;
 
-  private:
+private:
     void Load();
     void Write();
     Routine CoolDown();

@@ -13,7 +13,7 @@ void RequestSave();
 } // namespace stored_value_detail
 
 template <class T> class StoredValue {
-  public:
+public:
     StoredValue() = default;
     explicit StoredValue(T initial) : value_(initial) {}
     // A copy would carry the handlers but not the saves: values stay in their tree.
@@ -33,7 +33,7 @@ template <class T> class StoredValue {
     // Raised after every change, with the new value.
     Event<T> OnValueChanged;
 
-  private:
+private:
     friend struct SaveLoadData; // reads the stored document into a fresh tree
     T value_{};
 };

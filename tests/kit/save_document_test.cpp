@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SaveDocumentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterSaveTypes();
         RegisterSaveTypes(); // twice is harmless

@@ -19,7 +19,7 @@ const char* kFreshDocument =
 // A world with a store in a temporary folder; Start() loads the main scene
 // holding the save system.
 class SaveSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterSaveTypes();
         std::string pattern = (fs::temp_directory_path() / "volley-save-XXXXXX").string();

@@ -12,7 +12,7 @@ enum class ProgressionStatus { Start, Complete, Fail };
 const char* ProgressionStatusName(ProgressionStatus status);
 
 class AnalyticsClient : public WorldSystem {
-  public:
+public:
     // Makes the queue table in the world's KeyValueStore; false (with an error
     // line) when the world has no store or the table cannot be made.
     bool Initialize();
@@ -22,6 +22,6 @@ class AnalyticsClient : public WorldSystem {
     bool ProgressionEvent(ProgressionStatus status, const std::string& progression1,
                           const std::string& progression2);
 
-  private:
+private:
     bool initialized_ = false;
 };

@@ -11,7 +11,7 @@
 struct sqlite3;
 
 class KeyValueStore : public WorldSystem {
-  public:
+public:
     // The file inside the data folder.
     static constexpr const char* kFileName = "store.sqlite3";
 
@@ -37,7 +37,7 @@ class KeyValueStore : public WorldSystem {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     friend class AnalyticsClient; // keeps its queue in the same database
     KeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     sqlite3* db_;

@@ -8,7 +8,7 @@
 #include <functional>
 
 class SocialClient : public WorldSystem {
-  public:
+public:
     bool IsInitialized() const { return initialized_; }
     // Starts initialising; `onComplete` runs at the start of the next frame.
     // A call while one is pending replaces its callback; once initialised the
@@ -20,7 +20,7 @@ class SocialClient : public WorldSystem {
 
     void Input(World& world) override;
 
-  private:
+private:
     bool initialized_ = false;
     bool pending_ = false;
     std::function<void()> onComplete_;

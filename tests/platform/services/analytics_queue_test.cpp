@@ -17,7 +17,7 @@ struct Row {
 };
 
 class AnalyticsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "volley-analytics-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
