@@ -1,0 +1,36 @@
+#include "camera/CameraArrowsFollow.h"
+
+#include "platform/core/Log.h"
+
+void CameraArrowsFollow::OnCreate() {
+    instance = this;
+    if (VirtualCamera* cam = VirtCam()) cam->priority = 0;
+}
+
+void CameraArrowsFollow::EnableArrowFollowCamera(Ref<SceneObject> arrow) {
+    if (VirtualCamera* cam = VirtCam()) {
+        cam->follow = arrow;
+        cam->lookAt = arrow;
+        cam->priority = 12;
+    }
+    isCameraMoving = true;
+}
+
+void CameraArrowsFollow::DisableArrowFollowCamera() {
+    if (VirtualCamera* cam = VirtCam()) {
+        cam->follow = nullptr;
+        cam->lookAt = nullptr;
+        cam->priority = 0;
+    }
+}
+
+VirtualCamera* CameraArrowsFollow::VirtCam() {
+    if (!cmVirtCam) {
+        cmVirtCam = object().GetBehaviour<VirtualCamera>();
+        if (!cmVirtCam)
+            Log::Error("CameraArrowsFollow on '" + object().name +
+                           "': no VirtualCamera on the object",
+                       this);
+    }
+    return cmVirtCam.get();
+}

@@ -1,0 +1,38 @@
+// Keeps the width of the view as designed for `defaultResolution` on any screen,
+// by setting the camera's vertical field of view (perspective) or orthographic
+// size each frame from the current aspect ratio; `widthOrHeight` blends toward
+// keeping the height instead (1: the camera stays as set).
+//
+// The values set up on the first frame are the design; it runs in the late step
+// after the CameraBrain, so it has the last word on the field of view.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Render.h"
+#include "platform/vcam/CameraBrain.h"
+
+class CameraConstantWidth : public Behaviour {
+public:
+    static constexpr int executionOrder = CameraBrain::executionOrder + 1;
+
+    Vector2 defaultResolution{720, 1280}; // designer-set
+    float widthOrHeight = 0;              // 0 keeps the width, 1 the height; designer-set
+
+    void fields(FieldVisitor& v) override;
+
+    // The vertical field of view (degrees) that shows `hFovInDeg` horizontally at `aspectRatio`.
+    static float CalcVerticalFov(float hFovInDeg, float aspectRatio);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    Ref<Camera> cam;
+    float initialSize = 0;
+    float targetAspect = 0;
+    float initialFov = 0;
+    float horizontalFov = 120;
+    bool started_ = false;
+};

@@ -1,0 +1,14 @@
+#include "camera/CameraTypes.h"
+
+#include "camera/CamRigShake.h"
+#include "camera/CameraArrowsFollow.h"
+#include "camera/CameraConstantWidth.h"
+#include "camera/CameraLandingShake.h"
+#include "platform/core/BehaviourType.h"
+
+void RegisterCameraTypes() {
+    BehaviourTypes::Register<CameraArrowsFollow>("CameraArrowsFollow");
+    BehaviourTypes::Register<CamRigShake>("CamRigShake");
+    BehaviourTypes::Register<CameraLandingShake>("CameraLandingShake");
+    BehaviourTypes::Register<CameraConstantWidth>("CameraConstantWidth");
+}
