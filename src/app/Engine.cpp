@@ -1,5 +1,7 @@
 #include "app/Engine.h"
 
+#include "camera/CameraTypes.h"
+#include "flow/FlowTypes.h"
 #include "kit/KitTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -13,15 +15,20 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LogWindow.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SocialClient.h"
 #include "platform/tween/Tween.h"
+#include "platform/vcam/VirtualCamera.h"
 
 void RegisterAllTypes() {
     RegisterPhysicsTypes();
     RegisterAnimTypes();
     RegisterRenderTypes();
+    RegisterVcamTypes();
     RegisterKitTypes();
+    RegisterCameraTypes();
+    RegisterFlowTypes();
 }
 
 bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
@@ -41,6 +48,7 @@ bool InstallSystems(World& world, const Options& options, const nlohmann::ordere
     } else {
         Log::Error("progress will not be saved: " + storeError);
     }
+    world.AddSystem(std::make_unique<LogWindow>());
     world.AddSystem(std::make_unique<AnalyticsClient>());
     world.AddSystem(std::make_unique<SocialClient>());
 

@@ -13,8 +13,9 @@ class World;
 // Makes every engine and game behaviour loadable from scene files.
 void RegisterAllTypes();
 
-// Adds the systems every run has: input script, store, analytics, social
-// client, haptics, audio, physics, animators, tweens and particles. Returns
-// false with `error` set when a run cannot start (an unreadable input script).
+// Adds the systems every run has: input script, store, log window,
+// analytics, social client, haptics, audio, physics, animators, tweens and
+// particles. Returns false with `error` set when a run cannot start (an
+// unreadable input script).
 bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
                     std::string& error);

@@ -1,13 +1,16 @@
 #include "app/GameApp.h"
 
 #include "app/Engine.h"
+#include "flow/StartingLevel.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/render/ImGuiOverlay.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/LogWindow.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,10 +24,12 @@ int Fail(const std::string& message, int status) {
 }
 
 bool LoadFirstScene(World& world, const Options& options) {
-    if (options.level > 0) Log::Warning("--level is not available yet; ignored");
     std::string scene = options.scene.empty() ? world.scenes().ScenePathAt(0) : options.scene;
     std::string error;
-    return world.scenes().LoadSceneNow(scene, &error) != nullptr;
+    if (!world.scenes().LoadSceneNow(scene, &error)) return false;
+    // The save system has read the stored level by now; the first level start comes later.
+    if (options.level > 0) SetStartLevel(options.level);
+    return true;
 }
 
 void FlushStore(World& world) {
@@ -39,7 +44,16 @@ int RunHeadless(World& world, const Options& options) {
 
 int RunWindowed(World& world, const Options& options, Window& window, Renderer& renderer) {
     SdlInput sdlInput({window.width(), window.height(), window.width(), window.height()});
-    window.SetEventListener([&](const void* event) { sdlInput.Handle(event, world.input()); });
+    std::string error;
+    // The log window is drawn over the game with Dear ImGui; the game runs on without it.
+    std::unique_ptr<ImGuiOverlay> overlay = ImGuiOverlay::Create(window, &error);
+    LogWindow* logWindow = world.GetSystem<LogWindow>();
+    if (!overlay) Log::Error("no log window: " + error);
+    else if (logWindow) renderer.SetOverlay([&](int w, int h) { overlay->Draw(*logWindow, w, h); });
+    window.SetEventListener([&](const void* event) {
+        if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
+        sdlInput.Handle(event, world.input());
+    });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool wasBackground = false;
@@ -63,7 +77,8 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
             std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
                                                     std::chrono::duration<double>(1.0 / fps)));
     }
-    std::string error;
+    renderer.SetOverlay({});
+    window.SetEventListener({});
     if (!options.screenshotFile.empty() && !renderer.Screenshot(options.screenshotFile, &error))
         return Fail(error, 1);
     return 0;

@@ -3,7 +3,9 @@
 // Vector and list helpers live in VectorExtensions.h and ListExtensions.h.
 #pragma once
 
+#include "kit/DrawLineExtensions.h"
 #include "kit/ListExtensions.h"
+#include "kit/TextureExtensions.h"
 #include "kit/VectorExtensions.h"
 #include "platform/core/Color.h"
 

@@ -9,8 +9,11 @@
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class Texture;
 
 // Registers every component below for scene files; calling it again is harmless.
 void RegisterRenderTypes();
@@ -87,6 +90,7 @@ struct Material {
     bool lit = true;                 // false: the colour as it is, without light
     bool transparent = false;        // blended with what is behind, by colour alpha
     std::string texture;             // optional image under the assets folder, tints `color`
+    std::shared_ptr<const Texture> mainTexture; // an image made in code; shown instead of `texture`
 
     void fields(FieldVisitor& v);
 };

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/DebugLineGeometry.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/LiveComponents.h"
@@ -13,6 +14,9 @@
 #include "platform/render/RenderState.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteGeometry.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/UiPass.h"
 #include "platform/render/Window.h"
 
 #include <stb/stb_image.h>
@@ -103,6 +107,10 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     FontAtlas font;
     std::map<std::string, GLuint> textures;
+    TextureCache images; // textures made in code
+    std::function<void(int, int)> overlay;
+    std::function<void(World&, int, int, UiDrawList&)> uiPass;
+    UiDrawList uiList;
     RenderStats stats;
 
     std::vector<Instance> instances;
@@ -140,6 +148,7 @@ Renderer::Impl::~Impl() {
     gl.DeleteTextures(1, &fontTexture);
     for (auto& [path, t] : textures)
         gl.DeleteTextures(1, &t);
+    images.Release(gl);
     gl.DeleteFramebuffers(1, &fbo);
     gl.DeleteRenderbuffers(1, &colorRb);
     gl.DeleteRenderbuffers(1, &depthRb);
@@ -385,6 +394,7 @@ void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
         }
         AddRibbon(sprites, points, widths, colors, viewer);
     }
+    AddDebugLines(sprites, camera);
     close(kSpriteColor, whiteTexture, from);
 
     // Particles: soft camera-facing discs. Systems are found through the scene
@@ -448,6 +458,7 @@ void Renderer::Impl::DrawSprites(const Matrix4x4& viewProj, const Camera& camera
 
 void Renderer::Impl::Frame(World& world) {
     stats = {};
+    images.Prune(gl);
     const int w = options.width > 0 ? options.width : window->width();
     const int h = options.height > 0 ? options.height : window->height();
     if (!EnsureTarget(w, h)) return;
@@ -477,7 +488,9 @@ void Renderer::Impl::Frame(World& world) {
     const Vector3 eye = camera->object().position();
     for (MeshRenderer* r : InWorld<MeshRenderer>(world)) {
         const Material& m = r->material();
-        BatchKey key{int(r->mesh), m.lit, Texture(world, m.texture)};
+        const GLuint texture =
+            m.mainTexture ? images.Get(gl, m.mainTexture) : Texture(world, m.texture);
+        BatchKey key{int(r->mesh), m.lit, texture};
         if (m.transparent)
             transparent.emplace_back(Vector3::Distance(eye, r->object().position()), key,
                                      MakeInstance(*r));
@@ -528,6 +541,13 @@ void Renderer::Impl::Frame(World& world) {
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
     RenderState::currentCamera = nullptr;
+    if (uiPass) {
+        uiList.Clear();
+        uiPass(world, width, height, uiList);
+        DrawUiList(gl, spriteProgram, {spriteVao, spriteVbo, whiteTexture, &images}, uiList, width,
+                   height, stats);
+    }
+    if (overlay) overlay(width, height);
 
     if (options.toWindow) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
@@ -549,6 +569,14 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererOptions optio
     impl->options = std::move(options);
     if (!impl->Init(error)) return nullptr;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::SetOverlay(std::function<void(int width, int height)> draw) {
+    impl_->overlay = std::move(draw);
+}
+
+void Renderer::SetUiPass(std::function<void(World&, int, int, UiDrawList&)> build) {
+    impl_->uiPass = std::move(build);
 }
 
 void Renderer::Render(World& world) {

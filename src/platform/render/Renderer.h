@@ -7,11 +7,14 @@
 #include "platform/core/WorldSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Window;
+class World;
+class UiDrawList;
 
 // What the last frame cost.
 struct RenderStats {
@@ -37,6 +40,12 @@ public:
     ~Renderer() override;
 
     void Render(World& world) override;
+    // Drawn last into each frame that has a camera, over everything (the
+    // on-screen log window); gets the frame's size in pixels.
+    void SetOverlay(std::function<void(int width, int height)> draw);
+    // Fills the screen-space UI of each frame that has a camera: drawn over the
+    // 3D scene and under the overlay; gets the frame's size in pixels.
+    void SetUiPass(std::function<void(World& world, int width, int height, UiDrawList& list)> build);
 
     const RenderStats& stats() const;
     int width() const;

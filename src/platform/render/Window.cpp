@@ -201,6 +201,14 @@ bool Window::gles() const {
     return state_->gles;
 }
 
+void* Window::nativeWindow() const {
+    return state_->window;
+}
+
+void* Window::glContext() const {
+    return state_->context;
+}
+
 void Window::Clear(float r, float g, float b, float a) {
     // The drawable may have been resized since the last frame.
     state_->viewport(0, 0, width(), height());

@@ -30,6 +30,10 @@ public:
     int height() const;
     // True when the context is OpenGL ES, false for desktop GL core.
     bool gles() const;
+    // The SDL_Window* and SDL_GLContext, for libraries that drive them (the
+    // ImGui overlay); only sources that include SDL may use them.
+    void* nativeWindow() const;
+    void* glContext() const;
 
     // Clears the whole drawable to the colour (and depth and stencil).
     void Clear(float r, float g, float b, float a);

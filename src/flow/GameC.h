@@ -1,0 +1,39 @@
+// The game controller: starts the game one frame after its first frame, owns
+// the four level events and offers the moves of the level cycle.
+#pragma once
+
+#include "kit/CoroutineItem.h"
+#include "kit/MonoSingleton.h"
+#include "platform/core/Event.h"
+
+#include <memory>
+
+class GameC : public MonoSingleton<GameC> {
+public:
+    // Once, one frame after the controller's first frame, before the first level loads.
+    Event<> OnInitComplite;
+    // The stored level number, each time a level starts loading.
+    Event<int> OnLevelStartLoading;
+    // The stored level number (after any skip), each time a level has loaded.
+    Event<int> OnLevelLoaded;
+    // True when the player won, each time LevelEnd is called.
+    Event<bool> OnLevelEnd;
+
+    // Writes the save, reports the start and loads the level the stored number points to.
+    void LoadLevel();
+    // Reports the outcome (the first one of an attempt only), then raises OnLevelEnd.
+    void LevelEnd(bool playerWin);
+    // One level further, then LoadLevel.
+    void NextLevel();
+    // The same level again, loaded afresh.
+    void RestartLevel();
+
+protected:
+    void OnStart() override;
+
+private:
+    void InvokeOnLevelLoaded();
+    void OnInit();
+
+    std::shared_ptr<CoroutineItem> startUp_;
+};

@@ -1,0 +1,36 @@
+// Turns the player's level number into the level to load and hands the load to
+// the level provider on the same scene object. After the last level, numbers
+// cycle through the levels after the first `levelOffset` ones.
+#pragma once
+
+#include "flow/ILevelProvider.h"
+#include "kit/MonoSingleton.h"
+#include "platform/core/Event.h"
+
+class LevelsController : public MonoSingleton<LevelsController> {
+public:
+    // Designer-set: leading levels played only on the first pass.
+    int levelOffset = 0;
+    Event<> OnLevelLoadingStart;
+    Event<> OnLevelLoaded;
+
+    // The provider found on creation, or nullptr (also once it is destroyed).
+    ILevelProvider* levelProvider() const;
+    // The provider's level count, 0 without a provider.
+    int LevelsCount() const;
+
+    void fields(FieldVisitor& v) override { v("levelOffset", levelOffset); }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    void LoadLevel(int levelNumber);
+    void Reload();
+    int GetLevelToLoad(int levelNumber);
+    void TriggerEvent();
+
+    ILevelProvider* provider_ = nullptr;
+    Ref<Behaviour> providerBehaviour_;
+};

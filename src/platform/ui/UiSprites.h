@@ -1,0 +1,27 @@
+// The UI's built-in sprites, all in one atlas: procedural shapes
+// ("RoundedRect", "Circle", "Ring", "Star", "White") and icons drawn from the
+// icon font ("Icon/Gear", "Icon/SoundOn", "Icon/SoundOff", "Icon/VibrationOn",
+// "Icon/VibrationOff", "Icon/Hand", "Icon/Coin", "Icon/Arrow", "Icon/Restart",
+// "Icon/Star"). The atlas is made on first use.
+#pragma once
+
+#include "platform/render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct UiSprite {
+    std::shared_ptr<const Texture> texture;
+    TextureRect rect;  // texture pixels
+    float border = 0;  // pixels kept unstretched at each edge when sliced
+};
+
+namespace UiSprites {
+// The sprite of that name, or none (an unknown name is logged once).
+const UiSprite* Find(std::string_view name);
+// A white patch of the atlas, for plain coloured rectangles.
+const UiSprite& White();
+std::vector<std::string> Names();
+} // namespace UiSprites
