@@ -15,10 +15,12 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
-#include "platform/services/LogWindow.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/LogWindow.h"
 #include "platform/services/SocialClient.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/vcam/VirtualCamera.h"
 
 void RegisterAllTypes() {
@@ -26,6 +28,7 @@ void RegisterAllTypes() {
     RegisterAnimTypes();
     RegisterRenderTypes();
     RegisterVcamTypes();
+    RegisterUiTypes();
     RegisterKitTypes();
     RegisterCameraTypes();
     RegisterFlowTypes();
@@ -39,6 +42,8 @@ bool InstallSystems(World& world, const Options& options, const nlohmann::ordere
         if (!script) return false;
         world.AddSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
     }
+    // Pointer events reach the UI in the same frame they happen.
+    UiEventSystem::Ensure(world);
 
     std::string folder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
     std::string storeError;

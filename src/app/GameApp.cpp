@@ -11,6 +11,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/LogWindow.h"
+#include "platform/ui/UiEventSystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -37,8 +38,10 @@ void FlushStore(World& world) {
 }
 
 int RunHeadless(World& world, const Options& options) {
-    if (!options.screenshotFile.empty()) Log::Warning("--screenshot needs a window; ignored with --headless");
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) world.Frame(options.dt);
+    if (!options.screenshotFile.empty())
+        Log::Warning("--screenshot needs a window; ignored with --headless");
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame)
+        world.Frame(options.dt);
     return 0;
 }
 
@@ -48,8 +51,10 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     // The log window is drawn over the game with Dear ImGui; the game runs on without it.
     std::unique_ptr<ImGuiOverlay> overlay = ImGuiOverlay::Create(window, &error);
     LogWindow* logWindow = world.GetSystem<LogWindow>();
-    if (!overlay) Log::Error("no log window: " + error);
-    else if (logWindow) renderer.SetOverlay([&](int w, int h) { overlay->Draw(*logWindow, w, h); });
+    if (!overlay)
+        Log::Error("no log window: " + error);
+    else if (logWindow)
+        renderer.SetOverlay([&](int w, int h) { overlay->Draw(*logWindow, w, h); });
     window.SetEventListener([&](const void* event) {
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
         sdlInput.Handle(event, world.input());
@@ -107,6 +112,7 @@ int RunGame(const Options& options) {
         std::unique_ptr<Renderer> r = Renderer::Create(*window, {}, &error);
         if (!r) return Fail("no renderer: " + error, 1);
         Renderer& renderer = world.AddSystem(std::move(r));
+        InstallUiPass(renderer, world);
         if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
         status = RunWindowed(world, options, *window, renderer);
         // The renderer's GL objects go before the window's context does.

@@ -1,6 +1,7 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/GameC.h"
+#include "flow/InputSystem.h"
 #include "flow/LevelTester.h"
 #include "flow/LevelsController.h"
 #include "flow/SceneLevelsProvider.h"
@@ -11,4 +12,5 @@ void RegisterFlowTypes() {
     BehaviourTypes::Register<LevelsController>("LevelsController");
     BehaviourTypes::Register<SceneLevelsProvider>("SceneLevelsProvider");
     BehaviourTypes::Register<LevelTester>("LevelTester");
+    RegisterInputSystemType();
 }

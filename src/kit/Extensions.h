@@ -5,6 +5,7 @@
 
 #include "kit/DrawLineExtensions.h"
 #include "kit/ListExtensions.h"
+#include "kit/RectExtensions.h"
 #include "kit/TextureExtensions.h"
 #include "kit/VectorExtensions.h"
 #include "platform/core/Color.h"

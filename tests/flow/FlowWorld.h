@@ -13,6 +13,7 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SocialClient.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRenderTypes();
+        RegisterUiTypes();
         RegisterKitTypes();
         RegisterFlowTypes();
         BehaviourTypes::Register<FakeLevelProvider>("FakeLevelProvider");

@@ -111,6 +111,7 @@ struct Renderer::Impl {
     std::function<void(int, int)> overlay;
     std::function<void(World&, int, int, UiDrawList&)> uiPass;
     UiDrawList uiList;
+    UiPass uiDrawer;
     RenderStats stats;
 
     std::vector<Instance> instances;
@@ -149,6 +150,7 @@ Renderer::Impl::~Impl() {
     for (auto& [path, t] : textures)
         gl.DeleteTextures(1, &t);
     images.Release(gl);
+    uiDrawer.Release(gl);
     gl.DeleteFramebuffers(1, &fbo);
     gl.DeleteRenderbuffers(1, &colorRb);
     gl.DeleteRenderbuffers(1, &depthRb);
@@ -544,8 +546,7 @@ void Renderer::Impl::Frame(World& world) {
     if (uiPass) {
         uiList.Clear();
         uiPass(world, width, height, uiList);
-        DrawUiList(gl, spriteProgram, {spriteVao, spriteVbo, whiteTexture, &images}, uiList, width,
-                   height, stats);
+        uiDrawer.Draw(gl, window->gles(), images, whiteTexture, uiList, width, height, stats);
     }
     if (overlay) overlay(width, height);
 

@@ -1,45 +1,137 @@
 #include "platform/render/UiPass.h"
 
+#include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SpriteGeometry.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiDrawList.h"
 
+#include <cstddef>
 #include <vector>
 
-void DrawUiList(const GlApi& gl, const SpriteProgram& p, const UiPassTargets& t,
-                const UiDrawList& list, int width, int height, RenderStats& stats) {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+GLuint Compile(const GlApi& gl, GLenum stage, const char* source, bool gles, std::string* error) {
+    std::string text = source;
+    if (!gles) text.replace(0, text.find('\n'), "#version 330 core");
+    const char* p = text.c_str();
+    GLuint shader = gl.CreateShader(stage);
+    gl.ShaderSource(shader, 1, &p, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    char log[1024] = {};
+    gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    *error = std::string("the UI shader does not compile: ") + log;
+    gl.DeleteShader(shader);
+    return 0;
+}
+
+} // namespace
+
+bool UiPass::Init(const GlApi& gl, bool gles, std::string* error) {
+    GLuint v = Compile(gl, GL_VERTEX_SHADER, kVertex, gles, error);
+    GLuint f = v ? Compile(gl, GL_FRAGMENT_SHADER, kFragment, gles, error) : 0;
+    if (!f) {
+        if (v) gl.DeleteShader(v);
+        return false;
+    }
+    program_ = gl.CreateProgram();
+    gl.AttachShader(program_, v);
+    gl.AttachShader(program_, f);
+    gl.LinkProgram(program_);
+    gl.DeleteShader(v);
+    gl.DeleteShader(f);
+    GLint ok = 0;
+    gl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        *error = "the UI shader does not link";
+        gl.DeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
+    viewProj_ = gl.GetUniformLocation(program_, "uViewProj");
+    texture_ = gl.GetUniformLocation(program_, "uTexture");
+    gl.GenVertexArrays(1, &vao_);
+    gl.BindVertexArray(vao_);
+    gl.GenBuffers(1, &vbo_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(UiVertex);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    gl.BindVertexArray(0);
+    return true;
+}
+
+void UiPass::Draw(const GlApi& gl, bool gles, TextureCache& images, GLuint whiteTexture,
+                  const UiDrawList& list, int width, int height, RenderStats& stats) {
     if (list.vertices().empty() || width <= 0 || height <= 0) return;
-    std::vector<SpriteVertex> vertices;
-    vertices.reserve(list.vertices().size());
-    for (const UiVertex& v : list.vertices())
-        vertices.push_back({v.x, v.y, 0, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
+    if (!tried_) {
+        tried_ = true;
+        std::string error;
+        if (!Init(gl, gles, &error)) Log::Error("Renderer: " + error + "; the UI is not drawn");
+    }
+    if (!program_) return;
     // Pixels to clip space, column-major.
-    const float ortho[16] = {2.0f / float(width), 0, 0, 0, 0, 2.0f / float(height), 0, 0,
-                             0, 0, 1, 0, -1, -1, 0, 1};
-    gl.UseProgram(p.id);
-    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, ortho);
-    gl.Uniform1i(p.texture, 0);
-    gl.Uniform1i(p.mode, kSpriteColor);
-    gl.Uniform4f(p.fogColor, 0, 0, 0, 0);
-    gl.Uniform2f(p.fogRange, 1, 2);
-    gl.Uniform3f(p.cameraPos, 0, 0, 0);
+    const float ortho[16] = {
+        2.0f / float(width), 0, 0, 0, 0, 2.0f / float(height), 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    gl.UseProgram(program_);
+    gl.UniformMatrix4fv(viewProj_, 1, GL_FALSE, ortho);
+    gl.Uniform1i(texture_, 0);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.BindVertexArray(t.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, t.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SpriteVertex)),
-                  vertices.data(), GL_STREAM_DRAW);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(UiVertex)),
+                  list.vertices().data(), GL_STREAM_DRAW);
     gl.ActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : list.batches()) {
-        const GLuint texture = b.texture ? t.images->Get(gl, b.texture) : t.whiteTexture;
-        gl.BindTexture(GL_TEXTURE_2D, texture);
+        gl.BindTexture(GL_TEXTURE_2D, b.texture ? images.Get(gl, b.texture) : whiteTexture);
         gl.DrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
         stats.drawCalls++;
         stats.triangles += int(b.count / 3);
     }
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
+}
+
+void UiPass::Release(const GlApi& gl) {
+    if (!program_) return;
+    gl.DeleteBuffers(1, &vbo_);
+    gl.DeleteVertexArrays(1, &vao_);
+    gl.DeleteProgram(program_);
+    program_ = 0;
 }

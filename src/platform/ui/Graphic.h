@@ -43,8 +43,8 @@ VOLLEY_ENUM(FillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
 // bottom, 1 top; radial 0 bottom, 1 right, 2 top, 3 left.
 class Image : public Graphic {
 public:
-    std::string sprite; // a UiSprites name; empty: plain colour
-    ImageType type = ImageType::Simple;
+    std::string sprite;                 // a UiSprites name; empty: plain colour
+    ImageType type = ImageType::Simple; // "imageType" in scene files
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;

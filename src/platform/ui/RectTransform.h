@@ -15,11 +15,18 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition; // canvas units, from the anchors to the pivot
+    Vector2 anchoredPosition;    // canvas units, from the anchors to the pivot
     Vector2 sizeDelta{100, 100}; // canvas units, added to the anchors' span
 
     // Stretches over the whole parent rectangle.
     void Stretch();
+
+    // The lower-left and upper-right corners relative to their anchors, in
+    // canvas units. Setting one corner keeps the other where it is.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(Vector2 offset);
+    void SetOffsetMax(Vector2 offset);
 
     // The canvas above this object (or on it), or none.
     Canvas* canvas() const;

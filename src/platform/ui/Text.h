@@ -47,8 +47,8 @@ public:
 
     struct Layout {
         std::vector<std::string> lines;
-        float size = 0;  // canvas units used
-        float scale = 1; // screen pixels per font pixel
+        float size = 0;              // canvas units used
+        float scale = 1;             // screen pixels per font pixel
         std::vector<float> lineX;    // pen start of each line, pixels
         std::vector<float> baseline; // of each line, pixels
     };

@@ -14,8 +14,14 @@
 
 struct UiSprite {
     std::shared_ptr<const Texture> texture;
-    TextureRect rect;  // texture pixels
-    float border = 0;  // pixels kept unstretched at each edge when sliced
+    TextureRect rect; // texture pixels
+    float border = 0; // pixels kept unstretched at each edge when sliced
+
+    // Texture coordinates of the rectangle's bottom-left and top-right corners.
+    void Uv(float& u0, float& v0, float& u1, float& v1) const;
+    // Of one point given in texture pixels from the bottom left.
+    float U(float x) const;
+    float V(float y) const;
 };
 
 namespace UiSprites {

@@ -1,0 +1,157 @@
+#include "platform/ui/UiEventSystem.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace {
+
+// The top-level canvases of every loaded scene, in drawing order.
+std::vector<Canvas*> Canvases(World& world) {
+    std::vector<Canvas*> out;
+    SceneManager& scenes = world.scenes();
+    for (int i = 0; i < scenes.sceneCount(); ++i)
+        for (SceneObject* root : scenes.GetSceneAt(i)->GetRootObjects())
+            for (Canvas* c : root->GetBehavioursInChildren<Canvas>()) {
+                SceneObject* parent = c->object().parent();
+                if (c->enabled() && !(parent && parent->GetBehaviourInParent<Canvas>(true)))
+                    out.push_back(c);
+            }
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+float OwnAlpha(const SceneObject& o) {
+    float a = 1;
+    for (CanvasGroup* g : o.GetBehaviours<CanvasGroup>())
+        if (g->enabled()) a *= g->alpha;
+    return a;
+}
+
+bool OwnBlocks(const SceneObject& o) {
+    for (CanvasGroup* g : o.GetBehaviours<CanvasGroup>())
+        if (g->enabled() && !g->blocksRaycasts) return false;
+    return true;
+}
+
+// Visits active objects in drawing order with the alpha and blocking of the groups above.
+template <class F> void Walk(SceneObject& o, float alpha, bool blocks, F& f) {
+    if (!o.activeInHierarchy()) return;
+    alpha *= OwnAlpha(o);
+    blocks = blocks && OwnBlocks(o);
+    f(o, alpha, blocks);
+    for (int i = 0; i < o.childCount(); ++i)
+        Walk(*o.GetChild(i), alpha, blocks, f);
+}
+
+// The nearest object from `o` upwards with an enabled handler of kind H.
+template <class H> SceneObject* HandlerObject(SceneObject* o) {
+    for (; o; o = o->parent())
+        for (auto& b : o->behaviours())
+            if (b->isActiveAndEnabled() && dynamic_cast<H*>(b.get())) return o;
+    return nullptr;
+}
+
+template <class H, class F> void Send(SceneObject* o, F call) {
+    if (!o || !o->activeInHierarchy()) return;
+    std::vector<H*> handlers;
+    for (auto& b : o->behaviours())
+        if (b->isActiveAndEnabled())
+            if (H* h = dynamic_cast<H*>(b.get())) handlers.push_back(h);
+    for (H* h : handlers)
+        call(*h);
+}
+
+int PointerId(const InputState& in) {
+    return in.touchCount() > 0 ? in.touches().front().id : 0;
+}
+
+} // namespace
+
+UiEventSystem& UiEventSystem::Ensure(World& world) {
+    if (UiEventSystem* s = world.GetSystem<UiEventSystem>()) return *s;
+    return world.AddSystem(std::make_unique<UiEventSystem>());
+}
+
+UiScreen UiScreenOf(World& world) {
+    UiEventSystem* s = world.GetSystem<UiEventSystem>();
+    return s ? s->screen : UiScreen{};
+}
+
+SceneObject* UiEventSystem::Raycast(World& world, Vector2 position) const {
+    SceneObject* hit = nullptr;
+    auto visit = [&](SceneObject& o, float, bool blocks) {
+        if (!blocks) return;
+        for (Graphic* g : o.GetBehaviours<Graphic>()) {
+            if (!g->enabled() || !g->raycastTarget) continue;
+            RectTransform* rt = g->rectTransform();
+            if (rt && rt->screenRect().Contains(position)) hit = &o; // later ones are on top
+        }
+    };
+    for (Canvas* c : Canvases(world))
+        Walk(c->object(), 1, true, visit);
+    return hit;
+}
+
+void UiEventSystem::Input(World& world) {
+    const InputState& in = world.input();
+    const Vector2 pos = in.pointerPosition();
+    PointerEventData data{pos, {0, 0}, pos, PointerId(in)};
+    if (in.pointerDown()) {
+        SceneObject* hit = Raycast(world, pos);
+        pressHit_ = hit;
+        downTarget_ = HandlerObject<IPointerDownHandler>(hit);
+        clickTarget_ = HandlerObject<IPointerClickHandler>(hit);
+        dragTarget_ = HandlerObject<IDragHandler>(hit);
+        pressPosition_ = lastDrag_ = pos;
+        pressing_ = true;
+        Send<IPointerDownHandler>(downTarget_.get(), [&](auto& h) { h.OnPointerDown(data); });
+    }
+    if (!pressing_) return;
+    data.pressPosition = pressPosition_;
+    if ((in.pointerHeld() || in.pointerUp()) && pos != lastDrag_) {
+        data.delta = pos - lastDrag_;
+        lastDrag_ = pos;
+        Send<IDragHandler>(dragTarget_.get(), [&](auto& h) { h.OnDrag(data); });
+        data.delta = {0, 0};
+    }
+    if (in.pointerUp() || !in.pointerHeld()) {
+        pressing_ = false;
+        Send<IPointerUpHandler>(downTarget_.get(), [&](auto& h) { h.OnPointerUp(data); });
+        SceneObject* over = HandlerObject<IPointerClickHandler>(Raycast(world, pos));
+        if (over && over == clickTarget_.get())
+            Send<IPointerClickHandler>(over, [&](auto& h) { h.OnPointerClick(data); });
+        downTarget_ = clickTarget_ = dragTarget_ = nullptr;
+    }
+}
+
+void UiEventSystem::Draw(World& world, int width, int height, UiDrawList& list) {
+    screen.width = width;
+    screen.height = height;
+    for (Canvas* c : Canvases(world)) {
+        const float scale = c->scaleFactor();
+        auto visit = [&](SceneObject& o, float alpha, bool) {
+            if (alpha <= 0) return;
+            for (Graphic* g : o.GetBehaviours<Graphic>()) {
+                if (!g->enabled()) continue;
+                if (RectTransform* rt = g->rectTransform())
+                    g->Populate(list, {rt->screenRect(), scale, alpha});
+            }
+        };
+        Walk(c->object(), 1, true, visit);
+    }
+}
+
+void InstallUiPass(Renderer& renderer, World& world) {
+    UiEventSystem& system = UiEventSystem::Ensure(world);
+    renderer.SetUiPass([&system](World& w, int width, int height, UiDrawList& list) {
+        system.Draw(w, width, height, list);
+    });
+}
