@@ -4,21 +4,12 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
+#include "platform/ui/Text.h"
 
 class Spliter : public Behaviour {
 public:
-    // Where the label sits in its box.
-    enum class TextAnchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    // Where the label sits in its box: the nine places UI text uses.
+    using TextAnchor = TextAlign;
 
     void fields(FieldVisitor& v) override;
 
@@ -37,13 +28,3 @@ private:
     TextAnchor textAlignment = TextAnchor::MiddleCenter;
     bool extend = false;
 };
-
-VOLLEY_ENUM(Spliter::TextAnchor, {{"UpperLeft", 0},
-                                  {"UpperCenter", 1},
-                                  {"UpperRight", 2},
-                                  {"MiddleLeft", 3},
-                                  {"MiddleCenter", 4},
-                                  {"MiddleRight", 5},
-                                  {"LowerLeft", 6},
-                                  {"LowerCenter", 7},
-                                  {"LowerRight", 8}});
