@@ -9,6 +9,8 @@
 
 #include <stb/stb_image.h>
 
+#include "support/GlTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,36 +20,9 @@ namespace {
 
 constexpr int kW = 90, kH = 160;
 
-struct Pixel {
-    int r, g, b;
-};
-
-// A window for the GL context; frames are drawn offscreen at kW x kH.
-class RendererTest : public ::testing::Test {
+// Frames are drawn offscreen at kW x kH.
+class RendererTest : public GlTest<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        window = Window::Open({"render test", 90, 160, false}, &openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
-    void SetUp() override {
-        if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
-        RegisterRenderTypes();
-        world = std::make_unique<TestWorld>();
-        renderer = MakeRenderer({kW, kH, false});
-    }
-    void TearDown() override { world.reset(); }
-
-    Renderer* MakeRenderer(RendererOptions options) {
-        std::string error;
-        auto r = Renderer::Create(*window, std::move(options), &error);
-        EXPECT_TRUE(r) << error;
-        return r ? &(*world)->AddSystem(std::move(r)) : nullptr;
-    }
-
     // A camera at the origin looking along +z and a sky that is not any test colour.
     static std::string SceneJson(const std::string& objects) {
         return R"({"objects": [
@@ -57,26 +32,7 @@ protected:
             {"type": "RenderSettings", "skyTop": [0, 1, 0, 1], "skyBottom": [0, 1, 0, 1]}]})" +
                std::string(objects.empty() ? "" : ",") + objects + "]}";
     }
-
-    Pixel At(int x, int y) {
-        std::vector<uint8_t> rgba;
-        EXPECT_TRUE(renderer->ReadPixels(rgba));
-        if (rgba.size() < size_t(kW * kH * 4)) return {-1, -1, -1};
-        const uint8_t* p = &rgba[size_t((y * kW + x) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-
-    static inline Window* window = nullptr;
-    static inline std::string openError;
-    std::unique_ptr<TestWorld> world;
-    Renderer* renderer = nullptr;
 };
-
-void ExpectColour(Pixel p, Pixel want, int tolerance = 40) {
-    EXPECT_NEAR(p.r, want.r, tolerance);
-    EXPECT_NEAR(p.g, want.g, tolerance);
-    EXPECT_NEAR(p.b, want.b, tolerance);
-}
 
 std::string Cube(Vector3 p, const std::string& material, const std::string& mesh = "Cube") {
     char buf[256];

@@ -4,6 +4,8 @@
 #include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
+#include "support/GlTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,51 +14,15 @@ namespace {
 
 constexpr int kW = 180, kH = 320; // a quarter of the reference resolution
 
-struct Pixel {
-    int r, g, b;
-};
-
-class UiRender : public ::testing::Test {
+class UiRender : public GlTest<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        window = Window::Open({"ui test", kW, kH, false}, &openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
-        RegisterRenderTypes();
+        GlTest::SetUp();
+        if (!renderer) return;
         RegisterUiTypes();
-        world = std::make_unique<TestWorld>();
-        std::string error;
-        auto r = Renderer::Create(*window, {kW, kH, false}, &error);
-        ASSERT_TRUE(r) << error;
-        renderer = &(*world)->AddSystem(std::move(r));
         InstallUiPass(*renderer, world->world());
     }
-    void TearDown() override { world.reset(); }
-
-    Pixel At(int x, int y) { // x right, y down from the top-left, like the image
-        std::vector<uint8_t> rgba;
-        EXPECT_TRUE(renderer->ReadPixels(rgba));
-        if (rgba.size() < size_t(kW * kH * 4)) return {-1, -1, -1};
-        const uint8_t* p = &rgba[size_t((y * kW + x) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-
-    static inline Window* window = nullptr;
-    static inline std::string openError;
-    std::unique_ptr<TestWorld> world;
-    Renderer* renderer = nullptr;
 };
-
-void ExpectColour(Pixel p, Pixel want, int tolerance = 40) {
-    EXPECT_NEAR(p.r, want.r, tolerance);
-    EXPECT_NEAR(p.g, want.g, tolerance);
-    EXPECT_NEAR(p.b, want.b, tolerance);
-}
 
 TEST_F(UiRender, CanvasDrawsOverTheSceneWhereItsRectanglesAre) {
     // A green sky, a red square in the top-left quarter and a half-alpha
