@@ -12,6 +12,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/LogWindow.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiSprites.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,29 @@ bool LoadFirstScene(World& world, const Options& options) {
     // The save system has read the stored level by now; the first level start comes later.
     if (options.level > 0) SetStartLevel(options.level);
     return true;
+}
+
+// The fonts come from the system's font packages; the project file may name
+// others: "fonts": {"text": PATH, "icons": PATH}.
+struct Fonts {
+    std::string text = RendererOptions().fontPath;
+    std::string icons = UiSprites::kDefaultIconFont;
+};
+
+Fonts ReadFonts(const nlohmann::ordered_json& project) {
+    Fonts fonts;
+    if (!project.contains("fonts")) return fonts;
+    const nlohmann::ordered_json& f = project["fonts"];
+    auto read = [&](const char* key, std::string& out) {
+        if (!f.is_object() || !f.contains(key)) return;
+        if (f[key].is_string())
+            out = f[key].get<std::string>();
+        else
+            Log::Error(std::string("project.json: /fonts/") + key + ": expected a font file path");
+    };
+    read("text", fonts.text);
+    read("icons", fonts.icons);
+    return fonts;
 }
 
 void FlushStore(World& world) {
@@ -109,8 +133,13 @@ int RunGame(const Options& options) {
     } else {
         std::unique_ptr<Window> window = Window::Open({}, &error);
         if (!window) return Fail("no window: " + error + " (try --headless)", 1);
-        std::unique_ptr<Renderer> r = Renderer::Create(*window, {}, &error);
+        Fonts fonts = ReadFonts(project);
+        RendererOptions ro;
+        ro.fontPath = fonts.text;
+        std::unique_ptr<Renderer> r = Renderer::Create(*window, ro, &error);
         if (!r) return Fail("no renderer: " + error, 1);
+        UiSprites::SetIconFont(fonts.icons);
+        UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
         InstallUiPass(renderer, world);
         if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);

@@ -15,7 +15,10 @@
 namespace {
 
 constexpr int kAtlas = 512, kCell = 64, kPad = 2;
-constexpr const char* kIconFont = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+std::string& IconFontPath() {
+    static std::string path = UiSprites::kDefaultIconFont;
+    return path;
+}
 
 // Coverage 0..1 of a pixel at (x, y) in cell pixels, y up, for one shape.
 using Shape = std::function<float(float x, float y)>;
@@ -78,10 +81,10 @@ struct IconFont {
     stbtt_fontinfo info{};
     bool ok = false;
     IconFont() {
-        std::ifstream in(kIconFont, std::ios::binary);
+        std::ifstream in(IconFontPath(), std::ios::binary);
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ok = !data.empty() && stbtt_InitFont(&info, data.data(), 0) != 0;
-        if (!ok) Log::Error(std::string("UI: cannot read the icon font ") + kIconFont);
+        if (!ok) Log::Error("UI: cannot read the icon font " + IconFontPath());
     }
     // The glyph's coverage in a cell, centred, 52 pixels tall; y up.
     std::vector<float> Cell(int codePoint) const {
@@ -187,6 +190,14 @@ void UiSprite::Uv(float& u0, float& v0, float& u1, float& v1) const {
     v0 = V(rect.y);
     u1 = U(rect.x + rect.width);
     v1 = V(rect.y + rect.height);
+}
+
+void UiSprites::SetIconFont(std::string path) {
+    IconFontPath() = std::move(path);
+}
+
+void UiSprites::Prepare() {
+    TheAtlas();
 }
 
 const UiSprite* UiSprites::Find(std::string_view name) {

@@ -25,6 +25,12 @@ struct UiSprite {
 };
 
 namespace UiSprites {
+inline constexpr const char* kDefaultIconFont =
+    "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+// The icon font the atlas is drawn from; set before the first sprite is used.
+void SetIconFont(std::string path);
+// Makes the atlas now (at start), so a missing icon font is reported at once.
+void Prepare();
 // The sprite of that name, or none (an unknown name is logged once).
 const UiSprite* Find(std::string_view name);
 // A white patch of the atlas, for plain coloured rectangles.
