@@ -148,7 +148,9 @@ GLuint Compile(const GlApi& gl, GLenum stage, const char* source, bool gles, std
     return 0;
 }
 
-GLuint Link(const GlApi& gl, const char* vs, const char* fs, bool gles, std::string* error) {
+} // namespace
+
+GLuint LinkProgram(const GlApi& gl, const char* vs, const char* fs, bool gles, std::string* error) {
     GLuint v = Compile(gl, GL_VERTEX_SHADER, vs, gles, error);
     if (!v) return 0;
     GLuint f = Compile(gl, GL_FRAGMENT_SHADER, fs, gles, error);
@@ -172,13 +174,11 @@ GLuint Link(const GlApi& gl, const char* vs, const char* fs, bool gles, std::str
     return 0;
 }
 
-} // namespace
-
 bool BuildPrograms(const GlApi& gl, bool gles, MeshProgram& mesh, SpriteProgram& sprite,
                    SkyProgram& sky, std::string* error) {
-    mesh.id = Link(gl, kMeshVertex, kMeshFragment, gles, error);
-    sprite.id = mesh.id ? Link(gl, kSpriteVertex, kSpriteFragment, gles, error) : 0;
-    sky.id = sprite.id ? Link(gl, kSkyVertex, kSkyFragment, gles, error) : 0;
+    mesh.id = LinkProgram(gl, kMeshVertex, kMeshFragment, gles, error);
+    sprite.id = mesh.id ? LinkProgram(gl, kSpriteVertex, kSpriteFragment, gles, error) : 0;
+    sky.id = sprite.id ? LinkProgram(gl, kSkyVertex, kSkyFragment, gles, error) : 0;
     if (!sky.id) return false;
     auto at = [&](GLuint p, const char* name) { return gl.GetUniformLocation(p, name); };
     mesh.viewProj = at(mesh.id, "uViewProj");

@@ -35,6 +35,11 @@ struct SkyProgram {
     GLint top, bottom;
 };
 
+// Compiles and links one program from GLSL ES 3.00 sources (version line
+// swapped for desktop GL); 0 with the compiler's message on failure.
+GLuint LinkProgram(const GlApi& gl, const char* vertex, const char* fragment, bool gles,
+                   std::string* error);
+
 // Builds the three programs; false with the compiler's message on failure.
 bool BuildPrograms(const GlApi& gl, bool gles, MeshProgram& mesh, SpriteProgram& sprite,
                    SkyProgram& sky, std::string* error);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiDrawList.h"
 
@@ -35,46 +36,11 @@ void main() {
 }
 )";
 
-GLuint Compile(const GlApi& gl, GLenum stage, const char* source, bool gles, std::string* error) {
-    std::string text = source;
-    if (!gles) text.replace(0, text.find('\n'), "#version 330 core");
-    const char* p = text.c_str();
-    GLuint shader = gl.CreateShader(stage);
-    gl.ShaderSource(shader, 1, &p, nullptr);
-    gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    *error = std::string("the UI shader does not compile: ") + log;
-    gl.DeleteShader(shader);
-    return 0;
-}
-
 } // namespace
 
 bool UiPass::Init(const GlApi& gl, bool gles, std::string* error) {
-    GLuint v = Compile(gl, GL_VERTEX_SHADER, kVertex, gles, error);
-    GLuint f = v ? Compile(gl, GL_FRAGMENT_SHADER, kFragment, gles, error) : 0;
-    if (!f) {
-        if (v) gl.DeleteShader(v);
-        return false;
-    }
-    program_ = gl.CreateProgram();
-    gl.AttachShader(program_, v);
-    gl.AttachShader(program_, f);
-    gl.LinkProgram(program_);
-    gl.DeleteShader(v);
-    gl.DeleteShader(f);
-    GLint ok = 0;
-    gl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        *error = "the UI shader does not link";
-        gl.DeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
+    program_ = LinkProgram(gl, kVertex, kFragment, gles, error);
+    if (!program_) return false;
     viewProj_ = gl.GetUniformLocation(program_, "uViewProj");
     texture_ = gl.GetUniformLocation(program_, "uTexture");
     gl.GenVertexArrays(1, &vao_);
