@@ -1,8 +1,5 @@
 #include "app/Engine.h"
 
-#include "camera/CameraTypes.h"
-#include "flow/FlowTypes.h"
-#include "kit/KitTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/Audio.h"
@@ -22,17 +19,6 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/vcam/VirtualCamera.h"
-
-void RegisterAllTypes() {
-    RegisterPhysicsTypes();
-    RegisterAnimTypes();
-    RegisterRenderTypes();
-    RegisterVcamTypes();
-    RegisterUiTypes();
-    RegisterKitTypes();
-    RegisterCameraTypes();
-    RegisterFlowTypes();
-}
 
 bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
                     std::string& error) {

@@ -1,5 +1,4 @@
-// Puts the engine together for one run: the behaviour types scene files may
-// name, and the systems of the frame in their order.
+// Puts the engine together for one run: the systems of the frame in their order.
 #pragma once
 
 #include "app/CommandLine.h"
@@ -9,9 +8,6 @@
 #include <string>
 
 class World;
-
-// Makes every engine and game behaviour loadable from scene files.
-void RegisterAllTypes();
 
 // Adds the systems every run has: input script, store, log window,
 // analytics, social client, haptics, audio, physics, animators, tweens and

@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
+#include "GameTypes.h"
 #include "app/Engine.h"
 #include "flow/StartingLevel.h"
+#include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
@@ -119,7 +121,8 @@ int RunGame(const Options& options) {
     WorldOptions wo;
     wo.seed = options.seed;
     World world(wo);
-    RegisterAllTypes();
+    RegisterEngineTypes();
+    RegisterGameTypes();
 
     std::string error;
     nlohmann::ordered_json project;

@@ -1,4 +1,4 @@
-#include "camera/CameraTypes.h"
+#include "GameTypes.h"
 
 #include "camera/CamRigShake.h"
 #include "camera/CameraArrowsFollow.h"
@@ -6,7 +6,7 @@
 #include "camera/CameraLandingShake.h"
 #include "platform/core/BehaviourType.h"
 
-void RegisterCameraTypes() {
+void game_types::Camera() {
     BehaviourTypes::Register<CameraArrowsFollow>("CameraArrowsFollow");
     BehaviourTypes::Register<CamRigShake>("CamRigShake");
     BehaviourTypes::Register<CameraLandingShake>("CameraLandingShake");

@@ -1,4 +1,4 @@
-#include "flow/FlowTypes.h"
+#include "GameTypes.h"
 
 #include "flow/GameC.h"
 #include "flow/InputSystem.h"
@@ -7,10 +7,10 @@
 #include "flow/SceneLevelsProvider.h"
 #include "platform/core/BehaviourType.h"
 
-void RegisterFlowTypes() {
+void game_types::Flow() {
     BehaviourTypes::Register<GameC>("GameC");
     BehaviourTypes::Register<LevelsController>("LevelsController");
     BehaviourTypes::Register<SceneLevelsProvider>("SceneLevelsProvider");
     BehaviourTypes::Register<LevelTester>("LevelTester");
-    RegisterInputSystemType();
+    BehaviourTypes::Register<InputSystem>("InputSystem");
 }

@@ -53,7 +53,3 @@ void InputSystem::Swipe() {
     else if (dy < 0 && ax < ay)
         OnSwipe.Invoke(SwipeDirection::Down);
 }
-
-void RegisterInputSystemType() {
-    BehaviourTypes::Register<InputSystem>("InputSystem");
-}

@@ -42,5 +42,3 @@ private:
     Vector3 ScreenToWorldPoint();
 };
 
-// Makes InputSystem loadable from scene files; calling it again is harmless.
-void RegisterInputSystemType();

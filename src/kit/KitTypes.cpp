@@ -1,4 +1,4 @@
-#include "kit/KitTypes.h"
+#include "GameTypes.h"
 
 #include "kit/AutoDestroy.h"
 #include "kit/NeaonActivator.h"
@@ -10,7 +10,7 @@
 #include "kit/Spliter.h"
 #include "platform/core/BehaviourType.h"
 
-void RegisterKitTypes() {
+void game_types::Kit() {
     BehaviourTypes::Register<PoolManager>("PoolManager");
     BehaviourTypes::Register<PoolObject>("PoolObject");
     BehaviourTypes::Register<PoolGenerator>("PoolGenerator");
@@ -18,5 +18,5 @@ void RegisterKitTypes() {
     BehaviourTypes::Register<NeaonActivator>("NeaonActivator");
     BehaviourTypes::Register<ObjectRotateControl>("ObjectRotateControl");
     BehaviourTypes::Register<Spliter>("Spliter");
-    RegisterSaveTypes();
+    BehaviourTypes::Register<SaveLoadSystem>("SaveLoadSystem");
 }

@@ -78,7 +78,3 @@ void SaveLoadSystem::OnDisable() {
     delay = 0;
     if (needSave && data_) Write();
 }
-
-void RegisterSaveTypes() {
-    BehaviourTypes::Register<SaveLoadSystem>("SaveLoadSystem");
-}

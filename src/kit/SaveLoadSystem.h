@@ -42,5 +42,3 @@ private:
     RoutineHandle coolDown_;
 };
 
-// Makes SaveLoadSystem loadable from scene files; calling it again is harmless.
-void RegisterSaveTypes();

@@ -1,5 +1,4 @@
 #include "camera/CameraArrowsFollow.h"
-#include "camera/CameraTypes.h"
 #include "platform/render/Render.h"
 #include "platform/vcam/CameraBrain.h"
 #include "support/TestWorld.h"
@@ -8,9 +7,6 @@
 
 TEST(CameraArrowsFollow, TakesOverAtTwelveAndGivesWayAtZeroWhileStayingMoving) {
     TestWorld w;
-    RegisterRenderTypes();
-    RegisterVcamTypes();
-    RegisterCameraTypes();
     Scene* s = w.LoadJson(R"({"objects": [
         {"name": "Main Camera", "behaviours": [{"type": "Camera"},
                                                {"type": "CameraBrain", "blendTime": 0}]},
@@ -55,7 +51,6 @@ TEST(CameraArrowsFollow, TakesOverAtTwelveAndGivesWayAtZeroWhileStayingMoving) {
 
 TEST(CameraArrowsFollow, WithoutAVirtualCameraItLogsButStillMarksTheCameraMoving) {
     TestWorld w;
-    RegisterCameraTypes();
     auto* follow = w->CreateObject("Bare")->AddBehaviour<CameraArrowsFollow>();
     EXPECT_TRUE(w.LogContains(LogLevel::Error, "no VirtualCamera on the object"));
     follow->EnableArrowFollowCamera(w->CreateObject("Arrow"));

@@ -1,5 +1,4 @@
 #include "camera/CameraConstantWidth.h"
-#include "camera/CameraTypes.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "support/TestWorld.h"
 
@@ -9,8 +8,6 @@ namespace {
 
 struct Rig {
     Rig(int width, int height, float widthOrHeight = 0, bool ortho = false) {
-        RegisterRenderTypes();
-        RegisterCameraTypes();
         SceneObject* o = w->CreateObject("Main Camera");
         cam = o->AddBehaviour<Camera>();
         cam->fieldOfView = 60;
@@ -82,7 +79,6 @@ TEST(CameraConstantWidth, OrthographicSizeKeepsTheWidth) {
 
 TEST(CameraConstantWidth, HasTheLastWordOverTheBrainsLens) {
     Rig r(1080, 2340);
-    RegisterVcamTypes();
     r.cam->object().AddBehaviour<CameraBrain>();
     SceneObject* v = r.w->CreateObject("Vcam");
     v->AddBehaviour<VirtualCamera>()->fieldOfView = 40;
@@ -100,7 +96,6 @@ TEST(CameraConstantWidth, AReferenceWithoutAreaIsAnErrorAndTheDefaultServes) {
 
 TEST(CameraConstantWidth, WithoutACameraItLogsAndDoesNothing) {
     TestWorld w;
-    RegisterCameraTypes();
     w->CreateObject("Bare")->AddBehaviour<CameraConstantWidth>();
     w.Step(2);
     EXPECT_TRUE(w.LogContains(LogLevel::Error, "no Camera on the object"));

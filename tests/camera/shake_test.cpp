@@ -1,6 +1,5 @@
 #include "camera/CamRigShake.h"
 #include "camera/CameraLandingShake.h"
-#include "camera/CameraTypes.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +8,6 @@ namespace {
 
 struct ShakeRig {
     explicit ShakeRig(double dt = 0.1) : w(1, dt) {
-        RegisterVcamTypes();
-        RegisterCameraTypes();
         SceneObject* o = w->CreateObject("Rig");
         vcam = o->AddBehaviour<VirtualCamera>();
         rig = o->AddBehaviour<CamRigShake>();
@@ -117,7 +114,6 @@ TEST(CamRigShake, StopShakingDuringATimedShakeIsOverriddenByTheFade) {
 
 TEST(CamRigShake, WithoutAVirtualCameraItLogsAndKeepsGoing) {
     TestWorld w;
-    RegisterCameraTypes();
     auto* rig = w->CreateObject("Bare")->AddBehaviour<CamRigShake>();
     EXPECT_TRUE(w.LogContains(LogLevel::Error, "no VirtualCamera on the object"));
     rig->ShakeCamera(1, 1);
@@ -128,7 +124,6 @@ TEST(CamRigShake, WithoutAVirtualCameraItLogsAndKeepsGoing) {
 
 TEST(CameraLandingShake, JittersInXAndYOnlyWithinRangeThenRestoresAndDisables) {
     TestWorld w(7, 0.1);
-    RegisterCameraTypes();
     SceneObject* o = w->CreateObject("Cam");
     o->SetLocalPosition({1, 2, 3});
     auto* shake = o->AddBehaviour<CameraLandingShake>();
@@ -164,7 +159,6 @@ TEST(CameraLandingShake, JittersInXAndYOnlyWithinRangeThenRestoresAndDisables) {
 
 TEST(CameraLandingShake, ShakeTimeZeroRestoresAndDisablesAtOnceWithoutMoving) {
     TestWorld w;
-    RegisterCameraTypes();
     Scene* s = w.LoadJson(R"({"objects": [{"name": "Cam", "position": [0, 1, 0],
         "behaviours": [{"type": "CameraLandingShake", "shakeTime": 0, "shakeRange": 5}]}]})");
     ASSERT_NE(s, nullptr);
@@ -175,7 +169,6 @@ TEST(CameraLandingShake, ShakeTimeZeroRestoresAndDisablesAtOnceWithoutMoving) {
 
 TEST(CameraLandingShake, DisabledInMidShakeGoesBackToItsPlace) {
     TestWorld w(3, 0.1);
-    RegisterCameraTypes();
     SceneObject* o = w->CreateObject("Cam");
     auto* shake = o->AddBehaviour<CameraLandingShake>();
     shake->SetEnabled(false);

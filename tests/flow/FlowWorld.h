@@ -4,9 +4,7 @@
 // game's main scene.
 #pragma once
 
-#include "flow/FlowTypes.h"
 #include "flow/ILevelProvider.h"
-#include "kit/KitTypes.h"
 #include "platform/core/BehaviourType.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Render.h"
@@ -85,10 +83,6 @@ inline const char* kFakeMainScene = R"({"objects": [
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterKitTypes();
-        RegisterFlowTypes();
         BehaviourTypes::Register<FakeLevelProvider>("FakeLevelProvider");
         std::string pattern =
             (std::filesystem::temp_directory_path() / "volley-flow-XXXXXX").string();

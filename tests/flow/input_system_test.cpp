@@ -18,9 +18,6 @@ using Dir = InputSystem::SwipeDirection;
 class InputSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterInputSystemType();
         UiEventSystem::Ensure(tw.world());
         tw.LoadJson(R"({"objects": [
           {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "behaviours": [

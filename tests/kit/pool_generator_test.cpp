@@ -1,4 +1,3 @@
-#include "kit/KitTypes.h"
 #include "kit/PoolGenerator.h"
 #include "kit/PoolManager.h"
 #include "support/TestWorld.h"
@@ -25,8 +24,6 @@ public:
 class PoolGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterKitTypes();
-        RegisterKitTypes(); // a second call is harmless
         BehaviourTypes::Register<FirstFrameUser>("FirstFrameUser");
         namespace fs = std::filesystem;
         dir = fs::temp_directory_path() / ("volley_poolgen_test_" + std::to_string(::getpid()));

@@ -1,4 +1,3 @@
-#include "kit/KitTypes.h"
 #include "kit/PoolManager.h"
 #include "support/TestWorld.h"
 
@@ -23,7 +22,6 @@ public:
 class PoolManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterKitTypes();
         BehaviourTypes::Register<CountingPoolObject>("CountingPoolObject");
         namespace fs = std::filesystem;
         dir = fs::temp_directory_path() / ("volley_pool_test_" + std::to_string(::getpid()));

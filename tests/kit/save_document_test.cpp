@@ -14,8 +14,6 @@ namespace {
 class SaveDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterSaveTypes();
-        RegisterSaveTypes(); // twice is harmless
         std::string pattern = (fs::temp_directory_path() / "volley-doc-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -116,7 +114,6 @@ TEST_F(SaveDocumentTest, EmptyDocumentGivesTheDefaultsSilently) {
 }
 
 TEST(SaveWithoutStoreTest, DefaultsAreUsedAndChangesStillAnnounced) {
-    RegisterSaveTypes();
     TestWorld world;
     world.LoadJson(
         R"({"objects": [{"name": "Main", "behaviours": [{"type": "SaveLoadSystem"}]}]})");

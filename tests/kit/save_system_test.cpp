@@ -21,7 +21,6 @@ const char* kFreshDocument =
 class SaveSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterSaveTypes();
         std::string pattern = (fs::temp_directory_path() / "volley-save-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;

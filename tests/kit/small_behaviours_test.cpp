@@ -1,5 +1,5 @@
 #include "kit/AutoDestroy.h"
-#include "kit/KitTypes.h"
+#include "GameTypes.h"
 #include "kit/NeaonActivator.h"
 #include "kit/ObjectRotateControl.h"
 #include "kit/Spliter.h"
@@ -13,11 +13,11 @@ namespace {
 
 class SmallBehaviours : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterKitTypes(); }
+    void SetUp() override { RegisterGameTypes(); }
     TestWorld w{1, 0.1};
 };
 
-TEST_F(SmallBehaviours, RegisterKitTypesNamesEveryKitBehaviour) {
+TEST_F(SmallBehaviours, GameTypesNameEveryKitBehaviour) {
     for (const char* name : {"PoolManager", "PoolObject", "PoolGenerator", "AutoDestroy",
                              "NeaonActivator", "ObjectRotateControl", "Spliter", "SaveLoadSystem"})
         EXPECT_NE(BehaviourTypes::Find(name), nullptr) << name;

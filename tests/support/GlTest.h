@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/render/Render.h"
+#include "GameTypes.h"
+#include "platform/EngineTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
@@ -39,7 +41,8 @@ protected:
     // Skips the test without a display; else a fresh world with a renderer.
     void SetUp() override {
         if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
-        RegisterRenderTypes();
+        RegisterEngineTypes();
+        RegisterGameTypes();
         world = std::make_unique<TestWorld>();
         renderer = MakeRenderer({W, H, false});
     }

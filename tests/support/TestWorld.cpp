@@ -1,10 +1,15 @@
 #include "support/TestWorld.h"
 
+#include "GameTypes.h"
+#include "platform/EngineTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 TestWorld::TestWorld(uint64_t seed, double dt, std::string assetsDir) : dt_(dt) {
+    RegisterEngineTypes();
+    RegisterGameTypes();
     Log::SetEcho(false);
     Log::ClearLines();
     WorldOptions options;

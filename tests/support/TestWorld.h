@@ -1,5 +1,6 @@
 // The headless test world: a World with no window, GL or audio, stepped with a
 // fixed delta time, fed pointer and key events, and with the log captured.
+// Every engine and game behaviour type is registered for its scene files.
 #pragma once
 
 #include "platform/core/Log.h"

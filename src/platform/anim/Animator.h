@@ -152,5 +152,3 @@ private:
     int liveSlot_ = -1;
 };
 
-// Registers Animator and ParticleSystem for scene files (harmless to call twice).
-void RegisterAnimTypes();

@@ -68,10 +68,3 @@ ColliderShape CapsuleCollider::shape() const {
     s.direction = direction;
     return s;
 }
-
-void RegisterPhysicsTypes() {
-    BehaviourTypes::Register<Rigidbody>("Rigidbody");
-    BehaviourTypes::Register<BoxCollider>("BoxCollider");
-    BehaviourTypes::Register<SphereCollider>("SphereCollider");
-    BehaviourTypes::Register<CapsuleCollider>("CapsuleCollider");
-}

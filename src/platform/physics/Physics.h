@@ -203,5 +203,3 @@ private:
     std::unique_ptr<PhysicsImpl> impl_;
 };
 
-// Makes the physics behaviours loadable from scene files; safe to call twice.
-void RegisterPhysicsTypes();

@@ -15,8 +15,6 @@
 
 class Texture;
 
-// Registers every component below for scene files; calling it again is harmless.
-void RegisterRenderTypes();
 
 // A ray from a screen point into the scene; `direction` has length 1.
 struct ScreenRay {

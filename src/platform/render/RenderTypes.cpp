@@ -1,7 +1,8 @@
+#include "platform/EngineTypes.h"
 #include "platform/core/BehaviourType.h"
 #include "platform/render/Render.h"
 
-void RegisterRenderTypes() {
+void engine_types::Render() {
     BehaviourTypes::Register<Camera>("Camera");
     BehaviourTypes::Register<MeshRenderer>("MeshRenderer");
     BehaviourTypes::Register<Light>("Light");

@@ -14,5 +14,3 @@
 #include "platform/ui/UiSprites.h"
 #include "platform/ui/UiTweens.h"
 
-// Registers the UI behaviours for scene files; calling it again is harmless.
-void RegisterUiTypes();

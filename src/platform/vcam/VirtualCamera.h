@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-// Registers VirtualCamera and CameraBrain for scene files; calling it again is harmless.
-void RegisterVcamTypes();
 
 struct CameraState {
     Vector3 position;

@@ -38,7 +38,6 @@ class AnimWorld : public TestWorld {
 public:
     explicit AnimWorld(uint64_t seed = 1, double dt = 0.125)
         : TestWorld(seed, dt, ScratchAssets()) {
-        RegisterAnimTypes();
         world().AddSystem(std::make_unique<AnimatorSystem>());
         world().AddSystem(std::make_unique<ParticleSystemSimulator>());
     }

@@ -14,7 +14,6 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
         SceneObject* o = w->CreateObject("cam");
         o->tag = "MainCamera";
         o->SetPosition({1, 2, -10});

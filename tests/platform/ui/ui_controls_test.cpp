@@ -8,7 +8,6 @@ namespace {
 class UiControls : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterUiTypes();
         UiEventSystem::Ensure(tw.world());
     }
     SceneObject* Load(const std::string& json) {

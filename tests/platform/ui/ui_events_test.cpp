@@ -48,7 +48,6 @@ std::string Box(const std::string& name, Vector2 pos, float size, const std::str
 class UiEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterUiTypes();
         BehaviourTypes::Register<Probe>("Probe");
         UiEventSystem::Ensure(tw.world());
     }

@@ -61,7 +61,6 @@ TEST(RectLayout, AnchorsStretchAndScaleWithTheCanvas) {
 }
 
 TEST(RectLayout, ChildrenFollowTheirParentAndTheSafeArea) {
-    RegisterUiTypes();
     TestWorld tw;
     UiEventSystem& events = UiEventSystem::Ensure(tw.world());
     events.screen = {1080, 2340, 0, 0, 90, 60}; // a notch on top, a bar at the bottom

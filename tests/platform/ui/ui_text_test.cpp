@@ -10,8 +10,6 @@ namespace {
 class UiText : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
-        RegisterUiTypes();
         UiEventSystem::Ensure(tw.world());
         text = tw->CreateObject("Label")->AddBehaviour<Text>();
     }

@@ -18,8 +18,6 @@ inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 class VcamWorld : public TestWorld {
 public:
     explicit VcamWorld(double dt = 0.125) : TestWorld(1, dt) {
-        RegisterRenderTypes();
-        RegisterVcamTypes();
         SceneObject* o = world().CreateObject("Main Camera");
         o->tag = "MainCamera";
         cam = o->AddBehaviour<Camera>();

@@ -192,7 +192,6 @@ TEST_F(RendererTest, AMissingFontIsOneClearErrorAndTextIsSkipped) {
 namespace {
 
 TEST_F(RendererTest, TheShowcaseSceneDrawsEveryKindOfThing) {
-    RegisterAnimTypes();
     world = std::make_unique<TestWorld>();
     (*world)->AddSystem(std::make_unique<ParticleSystemSimulator>());
     renderer = MakeRenderer({360, 640, false});

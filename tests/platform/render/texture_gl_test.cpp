@@ -69,7 +69,6 @@ protected:
     }
     void SetUp() override {
         if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
-        RegisterRenderTypes();
         std::string error;
         auto r = Renderer::Create(*window, {90, 160, false}, &error);
         ASSERT_TRUE(r) << error;

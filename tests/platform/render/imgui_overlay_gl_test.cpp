@@ -13,7 +13,6 @@ TEST(ImGuiOverlay, TheVisibleLogWindowIsDrawnOverTheFrame) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open({"overlay test", 180, 320, false}, &error);
     if (!window) GTEST_SKIP() << "no display for a GL window (" << error << ")";
-    RegisterRenderTypes();
     TestWorld w;
     auto created = Renderer::Create(*window, {180, 320, false}, &error);
     ASSERT_TRUE(created) << error;

@@ -19,7 +19,6 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (!renderer) return;
-        RegisterUiTypes();
         InstallUiPass(*renderer, world->world());
     }
 };

@@ -44,7 +44,6 @@ TEST(DebugLinesDraw, TheRendererDrawsThemOverTheScene) {
     std::string openError;
     std::unique_ptr<Window> window = Window::Open({"debug lines test", 90, 160, false}, &openError);
     if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
-    RegisterRenderTypes();
     TestWorld w;
     std::string error;
     auto created = Renderer::Create(*window, {90, 160, false}, &error);

@@ -1,6 +1,7 @@
+#include "platform/EngineTypes.h"
 #include "platform/ui/Ui.h"
 
-void RegisterUiTypes() {
+void engine_types::Ui() {
     BehaviourTypes::Register<Canvas>("Canvas");
     BehaviourTypes::Register<SafeArea>("SafeArea");
     BehaviourTypes::Register<CanvasGroup>("CanvasGroup");

@@ -1,0 +1,10 @@
+#include "GameTypes.h"
+
+void RegisterGameTypes() {
+    game_types::Kit();
+    game_types::Flow();
+    game_types::Camera();
+    game_types::Archery();
+    game_types::Arena();
+    game_types::Ui();
+}
