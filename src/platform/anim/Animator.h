@@ -151,4 +151,3 @@ private:
     std::set<std::string> warned_;
     int liveSlot_ = -1;
 };
-

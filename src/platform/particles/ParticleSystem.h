@@ -79,4 +79,3 @@ private:
     float delay_ = 0;
     int liveSlot_ = -1;
 };
-

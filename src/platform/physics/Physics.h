@@ -202,4 +202,3 @@ private:
     friend class Rigidbody;
     std::unique_ptr<PhysicsImpl> impl_;
 };
-

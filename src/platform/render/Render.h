@@ -15,7 +15,6 @@
 
 class Texture;
 
-
 // A ray from a screen point into the scene; `direction` has length 1.
 struct ScreenRay {
     Vector3 origin;

@@ -13,4 +13,3 @@
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiSprites.h"
 #include "platform/ui/UiTweens.h"
-

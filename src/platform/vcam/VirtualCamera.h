@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-
 struct CameraState {
     Vector3 position;
     Quaternion rotation = Quaternion::identity();

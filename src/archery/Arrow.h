@@ -1,0 +1,39 @@
+// Every arrow, shot or cloned: launched as a physics body, nose along its
+// flight, its kind (normal, fire, ice) carried by its tag, reacting to what it
+// meets, and back to the pool 10 seconds after it is done.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+
+class Arrow : public Behaviour {
+public:
+    Ref<SceneObject> standartArrow; // the normal look
+    Ref<SceneObject> fireArrow;     // the fire look
+    Ref<SceneObject> iceArrow;      // the ice look
+    Ref<Rigidbody> rb;              // while it flies
+    Ref<TrailRenderer> trailRenderer;
+    bool hasLanded = false; // stuck, bounced or taken off the bow
+
+    void fields(FieldVisitor& v) override;
+
+    // A fresh body if needed, then `power` units per second along its forward.
+    void Shoot(float power);
+    // A fresh body if needed, with the velocity of `originArrow`'s body.
+    void Multiply(Ref<SceneObject> originArrow);
+    // Kind changes; each returns the arrow's own scene object.
+    SceneObject* SetArrowOnFire();
+    SceneObject* SetArrowOnIce();
+    SceneObject* SetNormal();
+    // Asks for the return to the pool, 10 seconds after the first request.
+    void ReturnToPool();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
+};

@@ -1,0 +1,41 @@
+// The bow: turns the joystick into pitch, yaw and launch power, shows the
+// preview while the finger is down, shoots on release and recharges. Sits on
+// the first child of the player object, which it turns by half as much.
+#pragma once
+
+#include "archery/TrajectoryRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Joystick.h"
+
+class Bow : public Behaviour {
+public:
+    float bowSensitivity = 0;              // degrees of pitch per unit of stick (yaw: 1.5 times)
+    float force = 0;                       // scale of the launch power
+    float smooth = 3;                      // turn rate toward the aim, per second
+    float rechargingTime = 1.5f;           // seconds from a shot to the next arrow
+    Ref<SceneObject> fire;                 // switched on with the final gate
+    Ref<SceneObject> finalBooster;         // the final gate at a non-boss finish
+    int finalBoosterMultiplier = 0;        // its multiplier
+    Ref<Animator> animBow;                 // bool "Pull"
+    Ref<FloatingJoystick> joystick;        // the menu screen's, found on the first frame
+    Routine predictionTrajectoryCoroutine; // the one preview routine, made on the first frame
+    Ref<TrajectoryRenderer> trajRend;      // among the bow's children, found on the first frame
+    bool isRecharged = true;               // the bow may shoot
+    Ref<SceneObject> arrow;                // the arrow on the bow
+    bool boostersGot = false;              // the final gate has been set up
+
+    void fields(FieldVisitor& v) override;
+
+    // Asks the supply for the next arrow.
+    void ChargeBow();
+    // Switches on the final gate and `fire`.
+    void GetBoosters();
+    Routine PredictionTrajectory();
+    Routine Recharging(float rechargingTime);
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+};

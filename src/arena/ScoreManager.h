@@ -1,0 +1,30 @@
+// Decides once per level whether it is won or lost, from the arrows left and in
+// flight, the living enemies and the phase flags, and tells the game controller.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+
+class ScoreManager : public Behaviour {
+public:
+    // The level's score manager; set on creation when none is registered.
+    static inline Ref<ScoreManager> instance;
+
+    bool gameOver = false;           // decided or scheduled; nothing more is decided
+    bool isFinishEmeniesRan = false; // the finish crowd has been found exhausted
+    bool gameOverChecked = false;    // the per-frame cleared-without-arrows check has run
+
+    // The landing check, called when an arrow lands on the ground or an obstacle.
+    void GameOverCheck();
+    // Subscribed to Enemy.OnDeath while enabled.
+    void Enemy_OnDeath();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+private:
+    EventSubscription deathSubscription_;
+};
