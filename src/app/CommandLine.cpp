@@ -96,7 +96,7 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadWhole<uint64_t>(n, v, 0, o.seed);
      }},
-    {"--data-dir", "DIR", "read the game data from DIR (default: the assets folder)",
+    {"--data-dir", "DIR", "keep saved data in DIR (default: ~/.local/share/volley)",
      [](Options& o, std::string_view, std::string_view v) {
          o.dataDir = v;
          return std::string();
