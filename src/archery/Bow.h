@@ -9,6 +9,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Joystick.h"
 
+class ArrowManager;
+
 class Bow : public Behaviour {
 public:
     float bowSensitivity = 0;              // degrees of pitch per unit of stick (yaw: 1.5 times)
@@ -38,4 +40,12 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    // Turns the bow and the player object toward the stick's aim; sets the power.
+    void Aim(ArrowManager& supply);
+    // The string drawn or relaxed ("Pull"), with the creak when it starts to draw.
+    void SetPull(bool pull);
+    RoutineHandle previewRun_;
+    bool pulled_ = false;
 };

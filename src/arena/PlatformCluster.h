@@ -27,4 +27,9 @@ public:
 
 protected:
     void OnStart() override;
+
+private:
+    // Every cluster before this one has fewer than one enemy left (none counts as cleared).
+    bool PredecessorsCleared() const;
+    Routine ClusterCheck();
 };

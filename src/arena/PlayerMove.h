@@ -39,4 +39,10 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+
+private:
+    // The jump tween has completed: shake, turn, finish check, bow charged.
+    void Land();
+    void ShakeRig();
+    int pendingJumps_ = 0; // jumps asked for while one was under way
 };

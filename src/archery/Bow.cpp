@@ -1,0 +1,153 @@
+#include "archery/Bow.h"
+
+#include "archery/ArrowHolder.h"
+#include "archery/ArrowManager.h"
+#include "archery/MultiplyArrow.h"
+#include "arena/PlatformManager.h"
+#include "arena/PlayerMove.h"
+#include "arena/ScoreManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputState.h"
+#include "ui/MenuUI.h"
+
+namespace {
+
+bool PlayerTravelling() {
+    const PlayerMove* mover = PlayerMove::instance.get();
+    return mover && mover->isPlayerMoving;
+}
+
+bool GameOver() {
+    const ScoreManager* score = ScoreManager::instance.get();
+    return score && score->gameOver;
+}
+
+} // namespace
+
+void Bow::fields(FieldVisitor& v) {
+    v("bowSensitivity", bowSensitivity);
+    v("force", force);
+    v("smooth", smooth);
+    v("rechargingTime", rechargingTime);
+    v("fire", fire);
+    v("finalBooster", finalBooster);
+    v("finalBoosterMultiplier", finalBoosterMultiplier);
+    v("animBow", animBow);
+}
+
+void Bow::OnStart() {
+    if (Kestrel::UI::MenuUI* menu = Kestrel::UI::MenuUI::Instance()) joystick = menu->joystick;
+    trajRend = object().GetBehaviourInChildren<TrajectoryRenderer>(true);
+    predictionTrajectoryCoroutine = PredictionTrajectory();
+    ChargeBow();
+}
+
+void Bow::ChargeBow() {
+    ArrowManager* supply = ArrowManager::instance.get();
+    arrow = supply ? supply->GetAnArrow(object().rotation(), this) : nullptr;
+}
+
+void Bow::GetBoosters() {
+    boostersGot = true;
+    if (!finalBooster) {
+        Log::Warning("Bow on '" + object().name + "': no final gate to switch on at the finish",
+                     this);
+    } else {
+        finalBooster->SetActive(true);
+        if (auto* gate = finalBooster->GetBehaviourInChildren<MultiplyArrow>(true)) {
+            gate->multiplier = finalBoosterMultiplier;
+            gate->turnOffGlow();
+        } else {
+            Log::Warning("Bow on '" + object().name + "': the final gate '" + finalBooster->name +
+                             "' holds no MultiplyArrow",
+                         this);
+        }
+    }
+    if (fire) fire->SetActive(true);
+}
+
+void Bow::SetPull(bool pull) {
+    if (pull && !pulled_) Audio::PlayEffect(SoundEffect::BowDraw);
+    pulled_ = pull;
+    if (animBow) animBow->SetBool("Pull", pull);
+}
+
+void Bow::OnUpdate() {
+    ArrowManager* supply = ArrowManager::instance.get();
+    const bool travelling = PlayerTravelling();
+
+    const PlatformManager* platforms = PlatformManager::instance.get();
+    if (platforms && platforms->isFinish && !platforms->isBossLevel && !boostersGot && !travelling)
+        GetBoosters();
+
+    if (travelling && arrow) {
+        SetPull(false);
+        if (trajRend) trajRend->HideTrajectory();
+        if (supply) supply->ResetArrow(arrow);
+        arrow = nullptr;
+    }
+
+    if (GameOver()) return;
+    const InputState& input = Input::state();
+
+    if (input.pointerDown() && !predictionTrajectoryCoroutine.running())
+        previewRun_ = StartRoutine(predictionTrajectoryCoroutine);
+
+    if (input.pointerHeld() && supply && supply->arrowsAmount >= 1 && !travelling) {
+        Aim(*supply);
+        if (isRecharged) SetPull(true);
+    }
+
+    if (input.pointerUp() && arrow) {
+        StopRoutine(previewRun_);
+        if (trajRend) trajRend->HideTrajectory();
+        SetPull(false);
+        if (isRecharged && supply) {
+            supply->ShootArrow(arrow);
+            arrow = nullptr;
+            if (supply->arrowHolder)
+                supply->isArrowHolderEmpty = supply->arrowHolder->CheckIsHolderEmpty();
+            Audio::PlayEffect(SoundEffect::Release);
+            StartRoutine(Recharging(rechargingTime));
+        }
+    }
+}
+
+// The aim is absolute: the targets follow from the stick alone, and the bow
+// and the player object ease toward them at `smooth` per second.
+void Bow::Aim(ArrowManager& supply) {
+    const Vector2 d = joystick ? joystick->Direction() : Vector2();
+    if (d.sqrMagnitude() < 1e-10f) return;
+    supply.power = (d.y + 2.5f) * 0.5f * force;
+    const float pitch = d.y * bowSensitivity;
+    const float yaw = d.x * 1.5f * bowSensitivity;
+    const Quaternion bowTarget = Quaternion::Euler(-pitch, yaw, 0);
+    const Quaternion playerTarget = Quaternion::Euler(pitch * -0.5f, yaw * 0.5f, 0);
+    const float t = Mathf::Clamp01(smooth * Time::deltaTime());
+    object().SetLocalRotation(Quaternion::Lerp(object().localRotation(), bowTarget, t));
+    if (SceneObject* player = object().parent())
+        player->SetLocalRotation(Quaternion::Slerp(player->localRotation(), playerTarget, t));
+}
+
+// Made once on the first frame and resumed by every press: after the very
+// first start it draws in the frame of the press.
+Routine Bow::PredictionTrajectory() {
+    co_await NextFrame();
+    while (true) {
+        const ArrowManager* supply = ArrowManager::instance.get();
+        SceneObject* tip = arrow && arrow->childCount() > 0 ? arrow->GetChild(0) : nullptr;
+        if (tip && trajRend && supply)
+            trajRend->ShowTrajectory(tip->position(), object().forward() * supply->power);
+        co_await NextFrame();
+    }
+}
+
+Routine Bow::Recharging(float time) {
+    isRecharged = false;
+    co_await Wait(time);
+    isRecharged = true;
+    ChargeBow();
+}
