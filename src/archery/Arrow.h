@@ -8,6 +8,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 
+#include <memory>
+
+class CoroutineItem;
+
 class Arrow : public Behaviour {
 public:
     Ref<SceneObject> standartArrow; // the normal look
@@ -29,6 +33,13 @@ public:
     SceneObject* SetNormal();
     // Asks for the return to the pool, 10 seconds after the first request.
     void ReturnToPool();
+    static constexpr float kReturnDelay = 10;
+
+    // Removes the physics body now (the behaviour itself goes at the end of the frame).
+    void DestroyRigidbody();
+    // The idle state of a pooled arrow: under `poolParent` (none: the pool's own
+    // holder), normal, no body, not landed, box collider on, inactive.
+    void GoIdle(SceneObject* poolParent);
 
 protected:
     void OnCreate() override;
@@ -36,4 +47,15 @@ protected:
     void OnUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    void AddRigidbody();
+    // Out of the holder's list (the supply's empty flag refreshed right after).
+    void LeaveHolderList();
+    // Out of the list, stopped and pinned where it is, marked landed.
+    void Land();
+    SceneObject* SetKind(const char* tag, SceneObject* look);
+
+    Ref<BoxCollider> box_;
+    std::shared_ptr<CoroutineItem> return_; // the pending return, while it runs
 };

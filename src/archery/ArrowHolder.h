@@ -9,6 +9,9 @@
 
 class ArrowHolder : public Behaviour {
 public:
+    // After the supply's per-frame step (see ArrowManager::executionOrder).
+    static constexpr int executionOrder = -10;
+
     std::vector<Ref<SceneObject>> arrows; // arrows in flight
 
     // True when `arrows` is empty.

@@ -13,6 +13,10 @@ class Bow;
 
 class ArrowManager : public Behaviour {
 public:
+    // The supply's per-frame step runs before the holder's, so the holder's
+    // "no arrow left under me" override of isArrowShoot has the last word in a frame.
+    static constexpr int executionOrder = -20;
+
     // The first supply created; a later one does not replace it.
     static inline Ref<ArrowManager> instance;
 
@@ -45,4 +49,9 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    // The next live pooled arrow at the spawn point, or none (one warning per level).
+    SceneObject* TakeFromPool();
+    bool warnedNoPool_ = false;
 };

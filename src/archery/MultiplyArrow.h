@@ -23,6 +23,11 @@ public:
 
     void fields(FieldVisitor& v) override;
 
+    // Makes the `multiplier` - 1 clones of one arrow, all in this frame.
+    Routine Spawn(Ref<PoolObject> arrowPref, Ref<SceneObject> arrowObject, Vector3 position,
+                  Quaternion rotation);
+    // Holds back the haptic tap for a second after each tap.
+    Routine Timer();
     void CreateParticles();
     // Switches the gate's glow off.
     void turnOffGlow();
@@ -34,4 +39,7 @@ protected:
     void OnEnable() override;
     void OnUpdate() override;
     void OnTriggerEnter(Collider& other) override;
+
+private:
+    bool warnedNoPool_ = false;
 };

@@ -1,6 +1,13 @@
 // The aiming preview: markers along the ballistic path of the arrow on the bow,
 // the aim circle where the path first meets the ground, and the glow of the
 // multiplier gates the path passes through. A child of the bow.
+//
+// Level art decided here: the marker template (templates/archery/trajectory_marker.json)
+// carries a small trigger sphere tagged "Trajectory" on layer Trajectory with a
+// kinematic body, so enemies under the aim light up, and a BoosterCollisionDetection,
+// so the markers swell while the path runs through a multiplier gate. Markers past
+// the last point of a call are hidden (not left at the world origin); the line
+// renderer draws the computed path, from the first visible marker on.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -30,6 +37,15 @@ public:
     void ShowTrajectory(Vector3 origin, Vector3 speed);
     // Hides the line, the markers and the aim circle.
     void HideTrajectory();
+    // One path segment between two markers: counts its gates into `circlesOrigin`,
+    // names the circle of the first one in `circleToShine`; true when it meets
+    // the ground (the aim circle is then placed on it).
+    bool SetRays(SceneObject& firstPos, SceneObject& secondPos, int& circlesOrigin,
+                 Ref<SceneObject>& circleToShine);
+    // The distinct gate colliders on the ray within `length`; `circleToShine` is
+    // the parent's parent of the first one reported.
+    int DetectMultipliers(Vector3 origin, Vector3 direction, float length, int layerMask,
+                          Ref<SceneObject>& circleToShine);
 
 protected:
     void OnStart() override;

@@ -1,0 +1,171 @@
+#include "archery/Arrow.h"
+
+#include "archery/ArrowHolder.h"
+#include "archery/ArrowManager.h"
+#include "arena/PlatformManager.h"
+#include "arena/PlayerMove.h"
+#include "arena/ScoreManager.h"
+#include "camera/CameraArrowsFollow.h"
+#include "kit/CoroutineTemplateWait.h"
+#include "kit/PoolObject.h"
+#include "platform/core/World.h"
+
+namespace {
+
+void GameOverCheck() {
+    if (ScoreManager* score = ScoreManager::instance.get()) score->GameOverCheck();
+}
+
+} // namespace
+
+void Arrow::fields(FieldVisitor& v) {
+    v("standartArrow", standartArrow);
+    v("fireArrow", fireArrow);
+    v("iceArrow", iceArrow);
+}
+
+void Arrow::OnCreate() {
+    trailRenderer = object().GetBehaviourInChildren<TrailRenderer>(true);
+    box_ = object().GetBehaviour<BoxCollider>();
+}
+
+void Arrow::OnStart() {
+    hasLanded = false;
+}
+
+void Arrow::OnUpdate() {
+    if (Rigidbody* body = rb.get()) {
+        Vector3 v = body->velocity();
+        if (v.sqrMagnitude() >= 1e-10f) object().SetRotation(Quaternion::LookRotation(v));
+    }
+    ArrowManager* supply = ArrowManager::instance.get();
+    if (hasLanded && supply && supply->isArrowCharged) ReturnToPool();
+    if (PlayerMove* move = PlayerMove::instance.get(); move && move->isPlayerMoving) ReturnToPool();
+}
+
+void Arrow::AddRigidbody() {
+    if (!rb) rb = object().AddBehaviour<Rigidbody>();
+}
+
+void Arrow::DestroyRigidbody() {
+    if (Rigidbody* body = object().GetBehaviour<Rigidbody>()) {
+        // Disabled at once so that a body added again in this frame is the only one.
+        body->SetEnabled(false);
+        Destroy(*body);
+    }
+    rb = nullptr;
+}
+
+void Arrow::Shoot(float power) {
+    AddRigidbody();
+    rb->AddForce(object().forward() * power, ForceMode::VelocityChange);
+    if (ArrowManager* supply = ArrowManager::instance.get()) supply->arrowsAmount -= 1;
+    if (TrailRenderer* trail = trailRenderer.get()) trail->SetEnabled(true);
+}
+
+void Arrow::Multiply(Ref<SceneObject> originArrow) {
+    AddRigidbody();
+    Vector3 velocity;
+    if (SceneObject* origin = originArrow.get()) {
+        Arrow* a = origin->GetBehaviour<Arrow>();
+        Rigidbody* body = a && a->rb ? a->rb.get() : origin->GetBehaviour<Rigidbody>();
+        if (body) velocity = body->velocity();
+    }
+    rb->SetVelocity(velocity);
+}
+
+SceneObject* Arrow::SetKind(const char* tag, SceneObject* look) {
+    object().tag = tag;
+    for (const Ref<SceneObject>& each : {standartArrow, fireArrow, iceArrow})
+        if (SceneObject* o = each.get()) o->SetActive(o == look);
+    return &object();
+}
+
+SceneObject* Arrow::SetArrowOnFire() {
+    return SetKind("FireArrow", fireArrow.get());
+}
+
+SceneObject* Arrow::SetArrowOnIce() {
+    return SetKind("IceArrow", iceArrow.get());
+}
+
+SceneObject* Arrow::SetNormal() {
+    return SetKind("Arrow", standartArrow.get());
+}
+
+void Arrow::LeaveHolderList() {
+    ArrowManager* supply = ArrowManager::instance.get();
+    if (!supply) return;
+    supply->RemoveFromHolderList(object());
+    if (ArrowHolder* holder = supply->arrowHolder.get())
+        supply->isArrowHolderEmpty = holder->CheckIsHolderEmpty();
+}
+
+void Arrow::Land() {
+    LeaveHolderList();
+    if (Rigidbody* body = rb.get()) {
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+        body->isKinematic = true;
+    }
+    hasLanded = true;
+}
+
+void Arrow::OnTriggerEnter(Collider& other) {
+    const SceneObject& o = other.object();
+    if (o.CompareTag("Enemy")) LeaveHolderList();
+    if (o.CompareTag("FireBooster")) SetArrowOnFire();
+    if (o.CompareTag("IceBooster")) SetArrowOnIce();
+}
+
+void Arrow::OnCollisionEnter(const Collision& collision) {
+    SceneObject* hit = collision.object;
+    if (!hit) return;
+    if (hit->CompareTag("Ground")) {
+        Land();
+        GameOverCheck();
+    }
+    if (hit->CompareTag("Boss")) {
+        Land();
+        // Sticks in the boss and moves with it.
+        object().SetParent(hit, true);
+        if (BoxCollider* box = box_.get()) box->SetEnabled(false);
+        if (TrailRenderer* trail = trailRenderer.get()) trail->SetEnabled(false);
+        ReturnToPool();
+    }
+    if (hit->CompareTag("Obstacle")) {
+        // Bounces on under physics until it goes back.
+        PlatformManager* platforms = PlatformManager::instance.get();
+        if (platforms && platforms->isFinish)
+            if (CameraArrowsFollow* cam = CameraArrowsFollow::instance.get())
+                cam->DisableArrowFollowCamera();
+        GameOverCheck();
+        LeaveHolderList();
+        hasLanded = true;
+        ReturnToPool();
+    }
+}
+
+// Repeated requests while one is pending change nothing: the first one counts,
+// and going idle (inactive) ends it with every other routine of the arrow.
+void Arrow::ReturnToPool() {
+    if (return_ && return_->Coroutine().running()) return;
+    return_ = CoroutineTemplate::WaitAndDoCoroutine(*this, kReturnDelay, [this] {
+        ArrowManager* supply = ArrowManager::instance.get();
+        GoIdle(supply ? supply->poolParent.get() : nullptr);
+    });
+}
+
+void Arrow::GoIdle(SceneObject* poolParent) {
+    if (!poolParent)
+        if (PoolObject* pooled = object().GetBehaviour<PoolObject>())
+            poolParent = pooled->poolParent.get();
+    if (BoxCollider* box = box_.get()) box->SetEnabled(true);
+    object().SetParent(poolParent, true);
+    SetNormal();
+    DestroyRigidbody();
+    hasLanded = false;
+    // A reused arrow starts its trail afresh, not from where it was last seen.
+    if (TrailRenderer* trail = trailRenderer.get()) trail->Clear();
+    object().SetActive(false);
+}

@@ -1,0 +1,19 @@
+// A burst on a fire or ice gate when something passes: once per arrow object
+// for the whole level, at every entry for anything else.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+
+#include <vector>
+
+class BoosterParticles : public Behaviour {
+public:
+    Ref<SceneObject> particlesPref;              // the burst, made a child of the gate
+    std::vector<Ref<SceneObject>> checkedArrows; // arrows that have burst here; never emptied
+
+    void fields(FieldVisitor& v) override;
+
+protected:
+    void OnTriggerEnter(Collider& other) override;
+};
