@@ -1,0 +1,18 @@
+// Keeps its object for development builds: in a release build the object is
+// switched off when it is created (the frame-rate counter is one).
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace Kestrel::UI {
+
+class DevelopmentOnly : public Behaviour {
+public:
+    // True in development builds (every build type but Release).
+    static bool IsDevelopmentBuild();
+
+protected:
+    void OnCreate() override;
+};
+
+} // namespace Kestrel::UI

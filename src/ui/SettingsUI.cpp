@@ -1,0 +1,129 @@
+#include "ui/SettingsUI.h"
+
+#include "kit/Extensions.h"
+#include "kit/SLS.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/services/Haptics.h"
+
+namespace Kestrel::UI {
+
+namespace {
+
+void SetSprite(Image* image, const std::string& sprite) {
+    if (image) image->sprite = sprite;
+}
+
+// The effects follow the sound setting: off mutes every effect the game plays.
+void ApplySound(bool enabled) {
+    if (Audio* audio = Audio::Current()) audio->SetMuted(!enabled);
+}
+
+Graphic* ButtonImage(Button* button) {
+    if (!button) return nullptr;
+    if (Graphic* g = button->targetGraphic.get()) return g;
+    return button->object().GetBehaviour<Graphic>();
+}
+
+void Fade(Graphic* graphic, float alpha) {
+    if (graphic) graphic->color = Extensions::WithAlpha(graphic->color, alpha);
+}
+
+} // namespace
+
+void SettingsUI::fields(FieldVisitor& v) {
+    v("soundOn", soundOn);
+    v("soundOff", soundOff);
+    v("vibrationOn", vibrationOn);
+    v("vibrationOff", vibrationOff);
+    v("soundButton", soundButton);
+    v("vibrationButton", vibrationButton);
+    v("underlayImage", underlayImage);
+    v("settings", settings);
+    v("sound", sound);
+    v("vibration", vibration);
+}
+
+void SettingsUI::OnStart() {
+    Button* gear = settings ? settings->object().GetBehaviour<Button>() : nullptr;
+    if (gear)
+        gear->onClick.Add([this] { OnClickOnSettings(); }, this);
+    else
+        Log::Error("SettingsUI on '" + object().name + "': no Button on the settings gear", this);
+    if (Button* b = soundButton.get()) b->onClick.Add([this] { OnSoundClick(); }, this);
+    if (Button* b = vibrationButton.get()) b->onClick.Add([this] { OnVibrationClick(); }, this);
+    Init();
+}
+
+void SettingsUI::Init() {
+    SaveLoadData* data = SLS::Data();
+    if (!data) return;
+    const bool soundEnabled = data->Settings.SoundEnabled.Value();
+    const bool vibrationEnabled = data->Settings.VibrationEnabled.Value();
+    SetSprite(sound.get(), soundEnabled ? soundOn : soundOff);
+    SetSprite(vibration.get(), vibrationEnabled ? vibrationOn : vibrationOff);
+    Haptics::SetOn(vibrationEnabled);
+    ApplySound(soundEnabled);
+}
+
+void SettingsUI::OnSoundClick() {
+    SaveLoadData* data = SLS::Data();
+    if (!data) return;
+    const bool enabled = !data->Settings.SoundEnabled.Value();
+    data->Settings.SoundEnabled.SetValue(enabled);
+    SetSprite(sound.get(), enabled ? soundOn : soundOff);
+    ApplySound(enabled);
+}
+
+void SettingsUI::OnVibrationClick() {
+    SaveLoadData* data = SLS::Data();
+    if (!data) return;
+    const bool enabled = !data->Settings.VibrationEnabled.Value();
+    data->Settings.VibrationEnabled.SetValue(enabled);
+    SetSprite(vibration.get(), enabled ? vibrationOn : vibrationOff);
+    Haptics::SetOn(enabled);
+}
+
+void SettingsUI::OnClickOnSettings() {
+    settingsOpened = !settingsOpened;
+    StopAllRoutines();
+    StartRoutine(OpenClose(settingsOpened));
+}
+
+void SettingsUI::ShowSettingsButton() {
+    if (Image* gear = settings.get()) gear->object().SetActive(true);
+}
+
+void SettingsUI::HideSettingsButton() {
+    if (Image* gear = settings.get()) gear->object().SetActive(false);
+    settingsOpened = false;
+    StopAllRoutines();
+    StartRoutine(OpenClose(false));
+}
+
+void SettingsUI::SetAlpha(float k) {
+    Fade(sound.get(), k);
+    Fade(vibration.get(), k);
+    Fade(ButtonImage(soundButton.get()), k);
+    Fade(ButtonImage(vibrationButton.get()), k);
+    Fade(underlayImage.get(), k);
+}
+
+Routine SettingsUI::OpenClose(bool open) {
+    const float time = 0.2f;
+    float t = 0;
+    if (open)
+        if (Button* b = vibrationButton.get()) b->object().SetActive(true);
+    while (t < time) {
+        t += Time::deltaTime();
+        SetAlpha(open ? t / time : 1 - t / time);
+        co_await NextFrame();
+    }
+    SetAlpha(open ? 1 : 0);
+    if (!open)
+        if (Button* b = vibrationButton.get()) b->object().SetActive(false);
+}
+
+} // namespace Kestrel::UI

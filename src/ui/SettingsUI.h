@@ -1,0 +1,48 @@
+// The settings control: a gear that folds out a sound and a vibration button.
+// Each button flips its stored setting and shows an on or an off icon; sound
+// mutes the game's sound effects and vibration switches the haptic taps. The
+// fold-out is a 0.2 s fade of five graphics run by a routine of this behaviour.
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+
+#include <string>
+
+namespace Kestrel::UI {
+
+class SettingsUI : public Behaviour {
+public:
+    // Designer-set; sprites are UI sprite names ("Icon/SoundOn", ...).
+    std::string soundOn = "Icon/SoundOn";
+    std::string soundOff = "Icon/SoundOff";
+    std::string vibrationOn = "Icon/VibrationOn";
+    std::string vibrationOff = "Icon/VibrationOff";
+    Ref<Button> soundButton;     // its image fades with the panel
+    Ref<Button> vibrationButton; // its image fades; its object is on while the panel is open
+    Ref<Image> underlayImage;    // the plate behind the two buttons; fades with the panel
+    Ref<Image> settings;         // the gear; a Button on its object opens and closes the panel
+    Ref<Image> sound;            // the sound icon; fades with the panel
+    Ref<Image> vibration;        // the vibration icon; fades with the panel
+    bool settingsOpened = false; // open or opening
+
+    void fields(FieldVisitor& v) override;
+
+    void OnClickOnSettings();
+    void OnSoundClick();
+    void OnVibrationClick();
+    void ShowSettingsButton();
+    void HideSettingsButton();
+
+protected:
+    // Wires the three buttons and calls Init.
+    void OnStart() override;
+
+private:
+    // Icons, the haptics flag and the sound mute from the stored settings.
+    void Init();
+    Routine OpenClose(bool open);
+    void SetAlpha(float k);
+};
+
+} // namespace Kestrel::UI
