@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/audio/AlsaQuiet.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -27,6 +28,9 @@ std::unique_ptr<Audio> Audio::CreateNull(int sampleRate) {
 }
 
 std::unique_ptr<Audio> Audio::CreateDevice(std::string* error) {
+    // Looking for a device is where ALSA prints its own errors; without a
+    // sound card the one warning below is all that should reach the terminal.
+    AlsaQuiet quiet;
     auto fail = [&](const std::string& why) {
         Log::Warning("no sound: " + why);
         if (error) *error = why;

@@ -1,0 +1,26 @@
+#include "platform/audio/AlsaQuiet.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// What ALSA says while SDL probes is config noise about missing cards; SDL
+// reports the failure that matters itself.
+void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+// The library is opened by name rather than linked: SDL may load it on its
+// own, and the same soname gives the same library, so the handler set here is
+// the one SDL's calls into ALSA see.
+AlsaQuiet::AlsaQuiet() {
+    library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library_) return;
+    setHandler_ = reinterpret_cast<int (*)(Handler)>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&DropAlsaError);
+}
+
+AlsaQuiet::~AlsaQuiet() {
+    if (setHandler_) setHandler_(nullptr); // ALSA's default: print to stderr
+    if (library_) dlclose(library_);
+}
