@@ -15,6 +15,13 @@
 #include "ui/SettingsUI.h"
 #include "ui/StageProgress.h"
 #include "ui/StarsUI.h"
+#include "ui/TutorialController.h"
+#include "ui/TutorialItem.h"
+#include "ui/Tutorial_DragToMove.h"
+#include "ui/Tutorial_HoldToMove.h"
+#include "ui/Tutorial_Swipe.h"
+#include "ui/Tutorial_TapToPlay.h"
+#include "ui/Tutorial_TypeText.h"
 #include "ui/WinUI.h"
 
 // The behaviours of screens, HUD widgets, settings and tutorials.
@@ -35,4 +42,11 @@ void game_types::Ui() {
     BehaviourTypes::Register<SettingsUI>("SettingsUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
+    BehaviourTypes::Register<TutorialController>("Kestrel::UI::TutorialController");
+    BehaviourTypes::Register<TutorialItem>("Kestrel::UI::TutorialItem");
+    BehaviourTypes::Register<Tutorial_DragToMove>("Kestrel::UI::Tutorial_DragToMove");
+    BehaviourTypes::Register<Tutorial_HoldToMove>("Kestrel::UI::Tutorial_HoldToMove");
+    BehaviourTypes::Register<Tutorial_Swipe>("Kestrel::UI::Tutorial_Swipe");
+    BehaviourTypes::Register<Tutorial_TapToPlay>("Kestrel::UI::Tutorial_TapToPlay");
+    BehaviourTypes::Register<Tutorial_TypeText>("Kestrel::UI::Tutorial_TypeText");
 }
