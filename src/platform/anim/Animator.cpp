@@ -25,35 +25,14 @@ const char* TypeName(AnimatorParameterType t) {
 
 } // namespace
 
-LiveList<Animator>& Animator::Live() {
-    static LiveList<Animator> list;
-    return list;
-}
-
-Animator::~Animator() {
-    Live().Remove(this);
-}
-
 void Animator::fields(FieldVisitor& v) {
     Behaviour::fields(v);
     v("controller", controller);
     v("speed", speed);
 }
 
-void Animator::OnEnable() {
-    Live().Add(this);
-}
-
-void Animator::OnDisable() {
-    Live().Remove(this);
-}
-
 void Animator::OnStart() {
     Ready();
-}
-
-void Animator::OnDestroy() {
-    Live().Remove(this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {

@@ -43,7 +43,6 @@
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/LiveList.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 
@@ -55,10 +54,11 @@
 
 class Animator : public Behaviour {
 public:
+    using ListedAs = Animator; // AnimatorSystem walks the world's enabled animators
+
     std::string controller; // path under assets of the controller file
     float speed = 1;        // multiplies the speed of every state
 
-    ~Animator() override;
     void fields(FieldVisitor& v) override;
 
     // Parameters. Unknown names and wrong types log one warning each and do nothing.
@@ -92,16 +92,9 @@ public:
     void Advance(float dt);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void OnStart() override;
-    void OnDestroy() override;
 
 private:
-    friend class LiveList<Animator>;
-    friend class AnimatorSystem;
-    static LiveList<Animator>& Live();
-
     struct Playback {
         int state = -1;
         double time = 0;     // seconds of clip time played in the state
@@ -149,5 +142,4 @@ private:
     std::vector<const ClipEvent*> events_;
     std::vector<Handler> handlers_;
     std::set<std::string> warned_;
-    int liveSlot_ = -1;
 };

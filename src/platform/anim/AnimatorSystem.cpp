@@ -5,7 +5,5 @@
 
 void AnimatorSystem::Animate(World& world) {
     float dt = world.clock().deltaTime;
-    Animator::Live().ForEach([&](Animator& a) {
-        if (&a.world() == &world) a.Advance(dt);
-    });
+    world.components().ForEach<Animator>([&](Animator& a) { a.Advance(dt); });
 }

@@ -3,6 +3,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
+Behaviour::~Behaviour() {
+    // Every way of destroying a listed component unlists it first; this is the
+    // safety net that keeps the registry from pointing at freed memory.
+    if (listedSlot_ >= 0 && object_) world().components_.Remove(*this, type_->listedKind);
+}
+
 World& Behaviour::world() const {
     return object_->world();
 }

@@ -17,7 +17,7 @@ struct Collision;
 class Behaviour : public Object {
 public:
     Behaviour() = default;
-    ~Behaviour() override = default;
+    ~Behaviour() override;
 
     SceneObject& object() const { return *object_; }
     World& world() const;
@@ -57,11 +57,13 @@ private:
     friend class World;
     friend class SceneObject;
     friend class RoutineScheduler;
+    friend class ComponentRegistry;
     friend struct BehaviourHooks;
 
     SceneObject* object_ = nullptr;
     BehaviourType* type_ = nullptr;
     int routineCount_ = 0;
+    int listedSlot_ = -1; // place in the world's list of its kind, -1 when not listed
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -1,7 +1,9 @@
 // Behaviour classes known to the engine: the name files use, how to make one,
-// and the class's execution order (lower runs first; default 0).
+// the class's execution order (lower runs first; default 0) and the kind of
+// live components it is listed as (see ComponentRegistry.h).
 #pragma once
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 
 #include <memory>
@@ -18,6 +20,7 @@ struct BehaviourType {
     int executionOrder = 0;
     std::unique_ptr<Behaviour> (*create)() = nullptr; // none for abstract classes
     bool (*isInstance)(const Behaviour&) = nullptr;
+    int listedKind = -1; // -1: instances are not listed
     // Cleared the first time the base class's empty step runs for this type, so
     // classes that do not override a step are not called for it every frame.
     bool hasUpdate = true;
@@ -44,6 +47,8 @@ template <class T> BehaviourType& BehaviourTypes::Of() {
     static BehaviourType type = [] {
         BehaviourType t{DemangledName(typeid(T)), std::type_index(typeid(T))};
         if constexpr (requires { T::executionOrder; }) t.executionOrder = T::executionOrder;
+        if constexpr (requires { typename T::ListedAs; })
+            t.listedKind = ListedKind::Of<typename T::ListedAs>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.create = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
         t.isInstance = [](const Behaviour& b) {

@@ -164,12 +164,15 @@ void World::EnableHook(Behaviour& b) {
         b.startQueued_ = true;
         pendingStarts_.push_back(&b);
     }
+    components_.Add(b, b.type_->listedKind);
     b.OnEnable();
 }
 
 void World::DisableHook(Behaviour& b) {
     b.enableHookRan_ = false;
     b.OnDisable();
+    // OnDisable may have enabled it again.
+    if (!b.enableHookRan_) components_.Remove(b, b.type_->listedKind);
 }
 
 void World::ActivateRoots(const std::vector<SceneObject*>& roots) {
@@ -347,8 +350,10 @@ void World::TearDown(SceneObject& object) {
         routines_.StopAll(*b);
         if (b->created_ && !b->dying_) b->OnDestroy();
     }
-    for (Behaviour* b : all)
+    for (Behaviour* b : all) {
         b->dying_ = true;
+        components_.Remove(*b, b->type_->listedKind);
+    }
     needsCompact_ = true;
 }
 
@@ -358,6 +363,7 @@ void World::TearDown(Behaviour& b) {
     if (b.enableHookRan_) DisableHook(b);
     if (b.created_) b.OnDestroy();
     b.dying_ = true;
+    components_.Remove(b, b.type_->listedKind);
     auto& list = b.object_->behaviours_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &b; });
     if (it != list.end()) {

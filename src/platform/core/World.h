@@ -12,6 +12,7 @@
 //   8. rendering
 #pragma once
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
@@ -54,6 +55,9 @@ public:
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return scenes_; }
     Layers& layers() { return layers_; }
+    // The enabled components of every listed kind (cameras, renderers, animators, ...).
+    ComponentRegistry& components() { return components_; }
+    const ComponentRegistry& components() const { return components_; }
     InputState& input() { return input_; }
     const std::string& assetsDir() const { return options_.assetsDir; }
 
@@ -110,6 +114,7 @@ private:
     RandomSource random_;
     RoutineScheduler routines_;
     Layers layers_;
+    ComponentRegistry components_;
     InputState input_;
     SceneManager scenes_;
     double fixedAccumulator_ = 0;

@@ -15,15 +15,6 @@ constexpr double kCountSlack = 1e-4;
 
 } // namespace
 
-LiveList<ParticleSystem>& ParticleSystem::Live() {
-    static LiveList<ParticleSystem> list;
-    return list;
-}
-
-ParticleSystem::~ParticleSystem() {
-    Live().Remove(this);
-}
-
 void ParticleSystem::fields(FieldVisitor& v) {
     Behaviour::fields(v);
     v("main", main_);
@@ -33,17 +24,11 @@ void ParticleSystem::fields(FieldVisitor& v) {
 }
 
 void ParticleSystem::OnEnable() {
-    Live().Add(this);
     if (main_.playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    Live().Remove(this);
     Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
-}
-
-void ParticleSystem::OnDestroy() {
-    Live().Remove(this);
 }
 
 void ParticleSystem::Play() {

@@ -4,7 +4,6 @@
 // so that the same seed gives the same particles. Settings: ParticleModules.h.
 #pragma once
 
-#include "platform/anim/LiveList.h"
 #include "platform/core/Behaviour.h"
 #include "platform/particles/ParticleModules.h"
 
@@ -27,11 +26,12 @@ enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Behaviour {
 public:
+    using ListedAs = ParticleSystem; // the simulator and the drawing walk the enabled systems
+
     EmissionModule emission;
     ShapeModule shape;
     ColorOverLifetimeModule colorOverLifetime;
 
-    ~ParticleSystem() override;
     void fields(FieldVisitor& v) override;
 
     const MainModule& main() const { return main_; }
@@ -61,13 +61,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    friend class LiveList<ParticleSystem>;
-    friend class ParticleSystemSimulator;
-    static LiveList<ParticleSystem>& Live();
-
     void Emit(double from, double to);
     void EmitOne(RandomSource& random);
 
@@ -77,5 +72,4 @@ private:
     bool emitting_ = false;
     double elapsed_ = 0;
     float delay_ = 0;
-    int liveSlot_ = -1;
 };

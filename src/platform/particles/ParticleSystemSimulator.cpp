@@ -5,7 +5,5 @@
 
 void ParticleSystemSimulator::Animate(World& world) {
     float dt = world.clock().deltaTime;
-    ParticleSystem::Live().ForEach([&](ParticleSystem& p) {
-        if (&p.world() == &world) p.Simulate(dt);
-    });
+    world.components().ForEach<ParticleSystem>([&](ParticleSystem& p) { p.Simulate(dt); });
 }

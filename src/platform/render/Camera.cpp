@@ -1,6 +1,5 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/render/LiveComponents.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderState.h"
 
@@ -8,9 +7,9 @@
 
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
-    for (Camera* c : LiveComponents<Camera>())
-        if (&c->world() == world && c->object().CompareTag("MainCamera")) return c;
-    return nullptr;
+    if (!world) return nullptr;
+    return world->components().FindFirst<Camera>(
+        [](const Camera& c) { return c.object().CompareTag("MainCamera"); });
 }
 
 Camera* Camera::current() {
@@ -65,16 +64,4 @@ void Camera::fields(FieldVisitor& v) {
     v("farClipPlane", farClipPlane);
     v("clearFlags", clearFlags);
     v("backgroundColor", backgroundColor);
-}
-
-Camera::~Camera() {
-    RemoveLive(this);
-}
-
-void Camera::OnEnable() {
-    AddLive(this);
-}
-
-void Camera::OnDisable() {
-    RemoveLive(this);
 }

@@ -1,27 +1,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/render/LiveComponents.h"
 #include "platform/render/Render.h"
-
-// Every component is listed while enabled; the destructors are a safety net
-// for objects torn down without their disable hook.
-#define VOLLEY_LIVE_COMPONENT(T)                                                                   \
-    T::~T() {                                                                                      \
-        RemoveLive(this);                                                                          \
-    }                                                                                              \
-    void T::OnEnable() {                                                                           \
-        AddLive(this);                                                                             \
-    }                                                                                              \
-    void T::OnDisable() {                                                                          \
-        RemoveLive(this);                                                                          \
-    }
-
-VOLLEY_LIVE_COMPONENT(MeshRenderer)
-VOLLEY_LIVE_COMPONENT(Light)
-VOLLEY_LIVE_COMPONENT(RenderSettings)
-VOLLEY_LIVE_COMPONENT(LineRenderer)
-VOLLEY_LIVE_COMPONENT(BlobShadow)
-VOLLEY_LIVE_COMPONENT(TextLabel)
 
 void Material::fields(FieldVisitor& v) {
     v("color", color);
@@ -70,18 +49,6 @@ void LineRenderer::fields(FieldVisitor& v) {
     v("width", width);
     v("color", color);
     v("useWorldSpace", useWorldSpace);
-}
-
-TrailRenderer::~TrailRenderer() {
-    RemoveLive(this);
-}
-
-void TrailRenderer::OnEnable() {
-    AddLive(this);
-}
-
-void TrailRenderer::OnDisable() {
-    RemoveLive(this);
 }
 
 void TrailRenderer::OnLateUpdate() {

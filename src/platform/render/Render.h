@@ -1,6 +1,7 @@
 // Scene components of the renderer: cameras, mesh renderers and their
 // materials, the light and environment, lines, trails, blob shadows and 3D
-// text labels. They hold plain values; the Renderer system draws them.
+// text labels. They hold plain values; the Renderer system draws the enabled
+// ones, which it finds in their world's ComponentRegistry.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -29,7 +30,8 @@ VOLLEY_ENUM(CameraClear, {{"Sky", 0}, {"SolidColor", 1}});
 // origin at the bottom left; their z is the depth in world units in front of the camera.
 class Camera : public Behaviour {
 public:
-    ~Camera() override;
+    using ListedAs = Camera; // the renderer and Camera::main find the enabled ones
+
     float fieldOfView = 60;                    // vertical, degrees
     bool orthographic = false;                 // orthographicSize is then half the view height
     float orthographicSize = 5;                // world units
@@ -58,10 +60,6 @@ public:
     ScreenRay ScreenPointToRay(Vector2 screen) const;
 
     void fields(FieldVisitor& v) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     int pixelWidth_ = 720, pixelHeight_ = 1280;
@@ -94,7 +92,8 @@ struct Material {
 
 class MeshRenderer : public Behaviour {
 public:
-    ~MeshRenderer() override;
+    using ListedAs = MeshRenderer; // the renderer draws the enabled ones
+
     MeshKind mesh = MeshKind::Cube;
 
     // This renderer's material; edits show from the next frame drawn.
@@ -106,10 +105,6 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     Material material_;
 };
@@ -117,21 +112,19 @@ private:
 // The scene's directional light: it shines along its object's forward.
 class Light : public Behaviour {
 public:
-    ~Light() override;
+    using ListedAs = Light;
+
     Color color = Color::white();
     float intensity = 1;
 
     void fields(FieldVisitor& v) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // Ambient light, fog and the sky of the scene; the first enabled one counts.
 class RenderSettings : public Behaviour {
 public:
-    ~RenderSettings() override;
+    using ListedAs = RenderSettings;
+
     Color ambientSky{0.55f, 0.60f, 0.70f, 1};    // ambient on surfaces facing up
     Color ambientGround{0.30f, 0.27f, 0.25f, 1}; // ambient on surfaces facing down
     bool fog = false;
@@ -141,16 +134,13 @@ public:
     Color skyBottom{0.75f, 0.88f, 1.00f, 1};
 
     void fields(FieldVisitor& v) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // A polyline drawn as a camera-facing ribbon of constant width.
 class LineRenderer : public Behaviour {
 public:
-    ~LineRenderer() override;
+    using ListedAs = LineRenderer;
+
     std::vector<Vector3> positions;
     float width = 0.1f;
     Color color = Color::white();
@@ -163,16 +153,13 @@ public:
     Vector3 GetPosition(int index) const;
 
     void fields(FieldVisitor& v) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // A ribbon behind a moving object: points older than `time` fade away.
 class TrailRenderer : public Behaviour {
 public:
-    ~TrailRenderer() override;
+    using ListedAs = TrailRenderer;
+
     float time = 0.5f;       // seconds a point lives
     float startWidth = 0.2f; // at the object
     float endWidth = 0;      // at the oldest point
@@ -192,8 +179,6 @@ public:
     void fields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void OnLateUpdate() override;
 
 private:
@@ -203,16 +188,13 @@ private:
 // A soft dark disc on the ground under its object, e.g. a figure's feet.
 class BlobShadow : public Behaviour {
 public:
-    ~BlobShadow() override;
+    using ListedAs = BlobShadow;
+
     float radius = 0.5f;
     float opacity = 0.45f;
     float height = 0.02f; // above the object's origin, to stay above the floor
 
     void fields(FieldVisitor& v) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 enum class TextAlignment { Left, Center, Right };
@@ -221,7 +203,8 @@ VOLLEY_ENUM(TextAlignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
 // World-space text around its object's origin, centred vertically.
 class TextLabel : public Behaviour {
 public:
-    ~TextLabel() override;
+    using ListedAs = TextLabel;
+
     std::string text;   // UTF-8; Latin-1 letters are drawn, others show as '?'
     float fontSize = 1; // height of a line in world units (before object scale)
     Color color = Color::white();
@@ -230,8 +213,4 @@ public:
 
     void SetText(std::string t) { text = std::move(t); }
     void fields(FieldVisitor& v) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };

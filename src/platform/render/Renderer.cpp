@@ -8,7 +8,6 @@
 #include "platform/render/DebugLineGeometry.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlApi.h"
-#include "platform/render/LiveComponents.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderState.h"
@@ -77,13 +76,6 @@ Instance MakeInstance(const MeshRenderer& r) {
     std::memcpy(in.color, color, sizeof color);
     std::memcpy(in.emissive, emissive, sizeof emissive);
     return in;
-}
-
-template <class T> std::vector<T*> InWorld(World& world) {
-    std::vector<T*> out;
-    for (T* c : LiveComponents<T>())
-        if (&c->world() == &world && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
 }
 
 const RenderSettings& DefaultSettings() {
@@ -314,10 +306,9 @@ void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& view
     gl.Uniform1i(p.texture, 0);
     Vector3 dir(0.3f, -0.8f, 0.5f);
     Color light = Color::black();
-    auto lights = InWorld<Light>(world);
-    if (!lights.empty()) {
-        dir = lights.front()->object().forward();
-        light = lights.front()->color * lights.front()->intensity;
+    if (const Light* sun = world.components().First<Light>()) {
+        dir = sun->object().forward();
+        light = sun->color * sun->intensity;
     }
     dir = dir.normalized();
     gl.Uniform3f(p.lightDir, dir.x, dir.y, dir.z);
@@ -363,69 +354,64 @@ void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
     };
 
     size_t from = sprites.size();
-    for (BlobShadow* s : InWorld<BlobShadow>(world)) {
-        Vector3 p = s->object().position() + Vector3(0, s->height, 0);
-        AddQuad(sprites, p, Vector3::right() * s->radius, Vector3::forward() * s->radius,
-                Color(0, 0, 0, s->opacity));
-    }
+    world.components().ForEach<BlobShadow>([&](BlobShadow& s) {
+        Vector3 p = s.object().position() + Vector3(0, s.height, 0);
+        AddQuad(sprites, p, Vector3::right() * s.radius, Vector3::forward() * s.radius,
+                Color(0, 0, 0, s.opacity));
+    });
     close(kSpriteDisc, whiteTexture, from);
 
     from = sprites.size();
     std::vector<Vector3> points;
     std::vector<float> widths;
     std::vector<Color> colors;
-    for (LineRenderer* l : InWorld<LineRenderer>(world)) {
+    world.components().ForEach<LineRenderer>([&](LineRenderer& l) {
         points.clear();
-        for (Vector3 p : l->positions)
-            points.push_back(l->useWorldSpace ? p : l->object().TransformPoint(p));
-        widths.assign(points.size(), l->width);
-        colors.assign(points.size(), l->color);
+        for (Vector3 p : l.positions)
+            points.push_back(l.useWorldSpace ? p : l.object().TransformPoint(p));
+        widths.assign(points.size(), l.width);
+        colors.assign(points.size(), l.color);
         AddRibbon(sprites, points, widths, colors, viewer);
-    }
+    });
     const float now = float(world.clock().time);
-    for (TrailRenderer* t : InWorld<TrailRenderer>(world)) {
+    world.components().ForEach<TrailRenderer>([&](TrailRenderer& t) {
         points.clear();
         widths.clear();
         colors.clear();
-        for (const TrailRenderer::Point& p : t->points()) {
+        for (const TrailRenderer::Point& p : t.points()) {
             // 0 at the newest point, 1 at a point about to expire.
-            float age = t->time > 0 ? Mathf::Clamp01((now - p.time) / t->time) : 1;
+            float age = t.time > 0 ? Mathf::Clamp01((now - p.time) / t.time) : 1;
             points.push_back(p.position);
-            widths.push_back(Mathf::Lerp(t->startWidth, t->endWidth, age));
-            colors.push_back(Color::Lerp(t->startColor, t->endColor, age));
+            widths.push_back(Mathf::Lerp(t.startWidth, t.endWidth, age));
+            colors.push_back(Color::Lerp(t.startColor, t.endColor, age));
         }
         AddRibbon(sprites, points, widths, colors, viewer);
-    }
+    });
     AddDebugLines(sprites, camera);
     close(kSpriteColor, whiteTexture, from);
 
-    // Particles: soft camera-facing discs. Systems are found through the scene
-    // graph, as the simulation keeps its own list private.
+    // Particles: soft camera-facing discs.
     from = sprites.size();
     const Vector3 camRight = camera.object().right(), camUp = camera.object().up();
-    SceneManager& scenes = world.scenes();
-    for (int i = 0; i < scenes.sceneCount(); ++i)
-        for (SceneObject* root : scenes.GetSceneAt(i)->GetRootObjects())
-            for (ParticleSystem* ps : root->GetBehavioursInChildren<ParticleSystem>()) {
-                if (!ps->enabled()) continue;
-                for (const Particle& p : ps->particles())
-                    AddQuad(sprites, ps->WorldPosition(p), camRight * (p.size * 0.5f),
-                            camUp * (p.size * 0.5f), p.color);
-            }
+    world.components().ForEach<ParticleSystem>([&](ParticleSystem& ps) {
+        for (const Particle& p : ps.particles())
+            AddQuad(sprites, ps.WorldPosition(p), camRight * (p.size * 0.5f),
+                    camUp * (p.size * 0.5f), p.color);
+    });
     close(kSpriteDisc, whiteTexture, from);
 
     from = sprites.size();
     if (font.loaded()) {
-        for (TextLabel* label : InWorld<TextLabel>(world)) {
-            if (label->text.empty()) continue;
-            const SceneObject& o = label->object();
+        world.components().ForEach<TextLabel>([&](TextLabel& label) {
+            if (label.text.empty()) return;
+            const SceneObject& o = label.object();
             const Vector3 scale = o.lossyScale();
-            const float px = label->fontSize / FontAtlas::kPixelHeight;
-            Vector3 right = label->billboard ? camRight : o.right();
-            Vector3 up = label->billboard ? camUp : o.up();
-            AddText(sprites, font, label->text, TextAnchor(int(label->alignment)), o.position(),
-                    right * (px * scale.x), up * (px * scale.y), label->color);
-        }
+            const float px = label.fontSize / FontAtlas::kPixelHeight;
+            Vector3 right = label.billboard ? camRight : o.right();
+            Vector3 up = label.billboard ? camUp : o.up();
+            AddText(sprites, font, label.text, TextAnchor(int(label.alignment)), o.position(),
+                    right * (px * scale.x), up * (px * scale.y), label.color);
+        });
     }
     close(kSpriteText, fontTexture, from);
 }
@@ -467,16 +453,12 @@ void Renderer::Impl::Frame(World& world) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl.Viewport(0, 0, width, height);
 
-    auto settings = InWorld<RenderSettings>(world);
-    const RenderSettings& env = settings.empty() ? DefaultSettings() : *settings.front();
-    auto cameras = InWorld<Camera>(world);
-    Camera* camera = nullptr;
-    for (Camera* c : cameras)
-        if (c->object().CompareTag("MainCamera")) {
-            camera = c;
-            break;
-        }
-    if (!camera && !cameras.empty()) camera = cameras.front();
+    const ComponentRegistry& live = world.components();
+    const RenderSettings* settings = live.First<RenderSettings>();
+    const RenderSettings& env = settings ? *settings : DefaultSettings();
+    Camera* camera =
+        live.FindFirst<Camera>([](const Camera& c) { return c.object().CompareTag("MainCamera"); });
+    if (!camera) camera = live.First<Camera>();
     gl.DepthMask(GL_TRUE);
     DrawSky(camera, env);
     if (!camera) return;
@@ -488,17 +470,17 @@ void Renderer::Impl::Frame(World& world) {
     std::map<BatchKey, std::vector<Instance>> opaque;
     std::vector<std::tuple<float, BatchKey, Instance>> transparent;
     const Vector3 eye = camera->object().position();
-    for (MeshRenderer* r : InWorld<MeshRenderer>(world)) {
-        const Material& m = r->material();
+    world.components().ForEach<MeshRenderer>([&](MeshRenderer& r) {
+        const Material& m = r.material();
         const GLuint texture =
             m.mainTexture ? images.Get(gl, m.mainTexture) : Texture(world, m.texture);
-        BatchKey key{int(r->mesh), m.lit, texture};
+        BatchKey key{int(r.mesh), m.lit, texture};
         if (m.transparent)
-            transparent.emplace_back(Vector3::Distance(eye, r->object().position()), key,
-                                     MakeInstance(*r));
+            transparent.emplace_back(Vector3::Distance(eye, r.object().position()), key,
+                                     MakeInstance(r));
         else
-            opaque[key].push_back(MakeInstance(*r));
-    }
+            opaque[key].push_back(MakeInstance(r));
+    });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](auto& a, auto& b) { return std::get<0>(a) > std::get<0>(b); });
     instances.clear();

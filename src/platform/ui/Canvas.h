@@ -20,6 +20,8 @@ struct UiScreen {
 // height, values between blend the two on a log scale.
 class Canvas : public Behaviour {
 public:
+    using ListedAs = Canvas; // the event system draws and raycasts the enabled ones
+
     Vector2 referenceResolution{720, 1280};
     float matchWidthOrHeight = 0;
     int sortingOrder = 0; // canvases draw from low to high

@@ -1,6 +1,5 @@
 #include "platform/ui/UiEventSystem.h"
 
-#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
@@ -12,17 +11,15 @@
 
 namespace {
 
-// The top-level canvases of every loaded scene, in drawing order.
+// The enabled top-level canvases of the world in drawing order: by sorting
+// order, then in the order they were enabled. A canvas under another canvas
+// is drawn with its parent's walk.
 std::vector<Canvas*> Canvases(World& world) {
-    std::vector<Canvas*> out;
-    SceneManager& scenes = world.scenes();
-    for (int i = 0; i < scenes.sceneCount(); ++i)
-        for (SceneObject* root : scenes.GetSceneAt(i)->GetRootObjects())
-            for (Canvas* c : root->GetBehavioursInChildren<Canvas>()) {
-                SceneObject* parent = c->object().parent();
-                if (c->enabled() && !(parent && parent->GetBehaviourInParent<Canvas>(true)))
-                    out.push_back(c);
-            }
+    std::vector<Canvas*> out = world.components().All<Canvas>();
+    std::erase_if(out, [](Canvas* c) {
+        SceneObject* parent = c->object().parent();
+        return parent && parent->GetBehaviourInParent<Canvas>(true);
+    });
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

@@ -1,9 +1,10 @@
 // The UI's frame work: each frame (in the Input step, after the input
 // script) it routes the primary pointer's down, up, drag and click to the
 // topmost raycast target; in the renderer's UI pass it draws every canvas.
-// Draw order: canvases by sorting order, then parents before children and
-// earlier siblings before later ones; raycasts take the reverse order and
-// skip what lies under a group that does not block.
+// Draw order: canvases by sorting order (equal ones in the order they were
+// enabled), then parents before children and earlier siblings before later
+// ones; raycasts take the reverse order and skip what lies under a group that
+// does not block.
 #pragma once
 
 #include "platform/core/SceneObject.h"

@@ -4,15 +4,9 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/World.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-
-std::vector<VirtualCamera*>& Live() {
-    static std::vector<VirtualCamera*> live;
-    return live;
-}
 
 uint64_t nextSerial = 1;
 
@@ -35,11 +29,6 @@ void NoiseStage::fields(FieldVisitor& v) {
     v("frequencyGain", frequencyGain);
 }
 
-VirtualCamera::~VirtualCamera() {
-    auto& live = Live();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
-
 void VirtualCamera::fields(FieldVisitor& v) {
     v("priority", priority);
     v("follow", follow);
@@ -54,10 +43,7 @@ void VirtualCamera::fields(FieldVisitor& v) {
 }
 
 std::vector<VirtualCamera*> VirtualCamera::LiveIn(const World& world) {
-    std::vector<VirtualCamera*> out;
-    for (VirtualCamera* c : Live())
-        if (&c->world() == &world) out.push_back(c);
-    return out;
+    return world.components().All<VirtualCamera>();
 }
 
 void VirtualCamera::OnCreate() {
@@ -71,13 +57,6 @@ void VirtualCamera::OnCreate() {
 
 void VirtualCamera::OnEnable() {
     enableSerial_ = nextSerial++;
-    auto& live = Live();
-    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
-}
-
-void VirtualCamera::OnDisable() {
-    auto& live = Live();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void VirtualCamera::UpdateState(float deltaTime) {

@@ -51,6 +51,8 @@ struct NoiseStage {
 
 class VirtualCamera : public Behaviour {
 public:
+    using ListedAs = VirtualCamera; // the brain picks among the world's enabled ones
+
     int priority = 10;
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
@@ -62,7 +64,6 @@ public:
     float fieldOfView = 60;  // lens, vertical, degrees
     NoiseStage noise;
 
-    ~VirtualCamera() override;
     void fields(FieldVisitor& v) override;
 
     // Enabled on an active object.
@@ -80,7 +81,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void Follow(float deltaTime);
