@@ -12,7 +12,7 @@ public:
 
     bool gameOver = false;           // decided or scheduled; nothing more is decided
     bool isFinishEmeniesRan = false; // the finish crowd has been found exhausted
-    bool gameOverChecked = false;    // the per-frame cleared-without-arrows check has run
+    bool gameOverChecked = false;    // the per-frame cleared-without-arrows check has run once
 
     // The landing check, called when an arrow lands on the ground or an obstacle.
     void GameOverCheck();
@@ -26,5 +26,11 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Sets gameOver and reports now, or sets it now and reports `seconds` later.
+    void Decide(bool playerWin);
+    void DecideLater(bool playerWin, float seconds);
+    // The result to the game controller; nothing when there is none (sandboxes, tests).
+    static void Report(bool playerWin);
+
     EventSubscription deathSubscription_;
 };

@@ -29,12 +29,22 @@ void GameC::LoadLevel() {
         return;
     }
     SLS::Save();
+    levelEnded_ = false;
     int level = data->Game.Level.Value();
     AnalyticsHelper::StartLevel();
     OnLevelStartLoading.Invoke(level);
 }
 
 void GameC::LevelEnd(bool playerWin) {
+    // The first result of an attempt stands: a boss falling while a loss is
+    // already on its way must not bring up a second end screen.
+    if (levelEnded_) {
+        Log::Info(std::string("GameC: the level has already ended; a later ") +
+                      (playerWin ? "win" : "loss") + " is ignored",
+                  this);
+        return;
+    }
+    levelEnded_ = true;
     if (playerWin)
         AnalyticsHelper::CompleteLevel();
     else

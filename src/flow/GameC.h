@@ -21,7 +21,8 @@ public:
 
     // Writes the save, reports the start and loads the level the stored number points to.
     void LoadLevel();
-    // Reports the outcome (the first one of an attempt only), then raises OnLevelEnd.
+    // Reports the outcome and raises OnLevelEnd, once per attempt: a later result
+    // before the next LoadLevel is ignored with a log line.
     void LevelEnd(bool playerWin);
     // One level further, then LoadLevel.
     void NextLevel();
@@ -36,4 +37,5 @@ private:
     void OnInit();
 
     std::shared_ptr<CoroutineItem> startUp_;
+    bool levelEnded_ = false; // this attempt has its result
 };

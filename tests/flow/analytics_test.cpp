@@ -43,7 +43,7 @@ TEST_F(LevelAnalyticsTest, AWinCountsOnceAndNamesTheNextStart) {
     game->LevelEnd(true);
     game->LevelEnd(true);
     game->LevelEnd(false);
-    EXPECT_EQ(ends, (std::vector<bool>{true, true, false})) << "every call raises OnLevelEnd";
+    EXPECT_EQ(ends, std::vector<bool>{true}) << "the first result of the attempt stands";
     EXPECT_EQ(Counter(), 2);
     game->NextLevel();
     EXPECT_EQ(Rows(),

@@ -1,0 +1,179 @@
+#include "arena/Enemy.h"
+
+#include "archery/Arrow.h"
+#include "archery/ArrowManager.h"
+#include "archery/ObjectTags.h"
+#include "arena/Animations.h"
+#include "arena/EnemyManager.h"
+#include "arena/PlatformManager.h"
+#include "kit/SLS.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderTweens.h"
+
+#include <algorithm>
+
+namespace {
+
+// Distance a running enemy covers each frame: fixed, not scaled by the frame time.
+constexpr float kRunStep = 0.08f;
+
+bool IsFinish() {
+    PlatformManager* platforms = PlatformManager::instance.get();
+    return platforms && platforms->isFinish;
+}
+
+void Remove(std::vector<Ref<SceneObject>>& list, const SceneObject& o) {
+    std::erase_if(list, [&](const Ref<SceneObject>& r) { return r.get() == &o; });
+}
+
+} // namespace
+
+void Enemy::fields(FieldVisitor& v) {
+    v("bloodParticlesPref", bloodParticlesPref);
+    v("fireMat", fireMat);
+    v("iceMat", iceMat);
+    v("aimCol", aimCol);
+    v("dyingStartCol", dyingStartCol);
+    v("dyingEndCol", dyingEndCol);
+    v("fireParticlesPref", fireParticlesPref);
+    v("iceShatterPref", iceShatterPref);
+}
+
+void Enemy::OnStart() {
+    SceneObject& o = object();
+    anim = o.GetBehaviour<Animator>();
+    enemyHolder = o.parent();
+    if (SceneObject* body = o.GetChild(1)) enemyRenderer = body->GetBehaviour<MeshRenderer>();
+    if (!enemyRenderer)
+        Log::Error("Enemy '" + o.name + "': child 1 carries no MeshRenderer to colour", this);
+}
+
+void Enemy::OnUpdate() {
+    if (startDieCount) {
+        dieTime -= Time::deltaTime();
+        if (dieTime <= 0) Dying();
+    }
+    if (IsFinish()) {
+        if (stopMove) return;
+        if (anim) anim->SetBool("Run", true);
+        SceneObject& o = object();
+        o.SetPosition(o.position() + o.forward() * kRunStep);
+    }
+    ArrowManager* arrows = ArrowManager::instance.get();
+    if (arrows && arrows->isArrowShoot) SetColor(Color::red());
+}
+
+void Enemy::OnTriggerEnter(Collider& other) {
+    if (isDead) return;
+    SceneObject& o = other.object();
+    if (o.CompareTag(ObjectTags::Arrow)) {
+        Arrow* arrow = o.GetBehaviourInParent<Arrow>(true);
+        if (!arrow || !arrow->hasLanded) NormalDie();
+    } else if (o.CompareTag(ObjectTags::FireArrow)) {
+        DieFromFire();
+    } else if (o.CompareTag(ObjectTags::IceArrow)) {
+        DieFromIce();
+    } else if (o.CompareTag("Trajectory")) {
+        SetColor(aimCol);
+    } else if (o.CompareTag("Destroyer")) {
+        // Out of the crowd that decides the finish, but alive and running on.
+        if (EnemyManager* manager = EnemyManager::instance.get())
+            Remove(manager->finishEnemies, object());
+    }
+}
+
+void Enemy::OnTriggerExit(Collider& other) {
+    if (other.object().CompareTag("Trajectory")) SetColor(Color::red());
+}
+
+void Enemy::NormalDie() {
+    Die(DeathKind::Normal);
+}
+
+void Enemy::DieFromFire() {
+    Die(DeathKind::Fire);
+}
+
+void Enemy::DieFromIce() {
+    Die(DeathKind::Ice);
+}
+
+void Enemy::Die(DeathKind kind) {
+    isDead = true;
+    EnemyManager* manager = EnemyManager::instance.get();
+    if (manager) {
+        if (IsFinish())
+            ++manager->finishEnemiesKilled;
+        else
+            manager->InvokePerfectTimer();
+    }
+    OnDeath.Invoke();
+    Audio::PlayEffect(SoundEffect::EnemyHit);
+
+    stopMove = true;
+    if (anim) anim->SetBool("Run", false);
+    if (MeshRenderer* r = enemyRenderer.get()) {
+        if (kind == DeathKind::Fire) r->SetMaterial(fireMat);
+        if (kind == DeathKind::Ice) r->SetMaterial(iceMat);
+    }
+    if (kind == DeathKind::Fire && fireParticlesPref) Instantiate(*fireParticlesPref, &object());
+    StartRoutine(Blink());
+
+    if (kind == DeathKind::Fire) scoreValue += fireArrowBonus;
+    if (kind == DeathKind::Ice) {
+        scoreValue += iceArrowBonus;
+        if (anim) anim->SetFloat(Animations::AnimationSpeed, 0);
+    }
+    if (anim) {
+        anim->SetBool(Animations::IsDead, true);
+        anim->SetInteger("DieVar", Random::Range(1, 3));
+        if (kind == DeathKind::Normal) anim->SetFloat(Animations::AnimationSpeed, 2);
+    }
+
+    if (manager) {
+        Remove(manager->enemies, object());
+        Remove(manager->finishEnemies, object());
+    }
+    if (kind == DeathKind::Ice) startDieCount = true;
+}
+
+void Enemy::Dying() {
+    isDead = true;
+    // A death clip that sends "IsDead" twice, or a frozen enemy whose clip also
+    // sends it, must not pay twice or leave two blood marks.
+    if (removed_) return;
+    removed_ = true;
+
+    SceneObject& o = object();
+    SceneObject* holder = enemyHolder.get();
+    if (bloodParticlesPref)
+        Instantiate(*bloodParticlesPref, o.position(), Quaternion::identity(), holder);
+    if (startDieCount && iceShatterPref)
+        Instantiate(*iceShatterPref, o.position(), Quaternion::identity(), holder);
+    if (SaveLoadData* data = SLS::Data())
+        data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
+    Audio::PlayEffect(SoundEffect::EnemyDeath);
+    Audio::PlayEffect(SoundEffect::Coin);
+    Destroy(o);
+}
+
+Routine Enemy::Blink() {
+    if (!enemyRenderer) co_return;
+    RenderTweens::MaterialColor(*enemyRenderer, dyingStartCol, 0.3f).SetEase(Ease::InQuart);
+    co_await Wait(0.25f);
+    if (!enemyRenderer) co_return;
+    RenderTweens::MaterialColor(*enemyRenderer, dyingEndCol, 0.3f).SetEase(Ease::InCirc);
+}
+
+void Enemy::AlertObservers(const std::string& message) {
+    if (message == Animations::IsDead) Dying();
+}
+
+void Enemy::SetColor(Color c) {
+    if (MeshRenderer* r = enemyRenderer.get()) r->SetColor(c);
+}
