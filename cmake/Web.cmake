@@ -1,0 +1,48 @@
+# The browser build (the `web` preset): the game becomes volley.js, volley.wasm
+# and volley.data for web/index.html; the test programs run under node.
+#
+# Included from the top-level CMakeLists.txt after every target is defined.
+
+# Sources of the browser build alone: the internet check over the page's
+# requests instead of libcurl, and the frame loop the browser drives.
+get_target_property(volley_services_srcs volley_services SOURCES)
+list(REMOVE_ITEM volley_services_srcs "${CMAKE_SOURCE_DIR}/src/platform/services/HttpHead.cpp")
+set_property(TARGET volley_services PROPERTY SOURCES ${volley_services_srcs}
+  "${CMAKE_SOURCE_DIR}/src/platform/services/web/HttpHeadWeb.cpp")
+target_sources(volley_app_lib PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/BrowserLoop.cpp")
+
+# Every program gets room to grow; exceptions are on throughout (the toolchain
+# file): the scene and project loaders catch the JSON parser's errors.
+set(volley_web_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+
+# The page: WebGL 2 through SDL, fetch for the internet check, IndexedDB for
+# saved progress, and the game's data (assets and fonts) in one package,
+# placed where the native build finds them.
+set(volley_fonts
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+set(volley_preload "--preload-file" "${VOLLEY_ASSETS_DIR}@${VOLLEY_ASSETS_DIR}")
+foreach(f ${volley_fonts})
+  list(APPEND volley_preload "--preload-file" "${f}@${f}")
+endforeach()
+target_link_options(volley PRIVATE ${volley_web_link}
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sFETCH=1
+  -lidbfs.js -sEXIT_RUNTIME=0
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  ${volley_preload})
+set_property(TARGET volley APPEND PROPERTY LINK_DEPENDS ${volley_fonts})
+set_target_properties(volley PROPERTIES SUFFIX ".js")
+
+# Test programs: node reads the host's files directly, so the tests find the
+# assets where the native tests do.
+if(VOLLEY_TESTS)
+  get_property(volley_test_targets DIRECTORY "${CMAKE_SOURCE_DIR}/tests" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${volley_test_targets})
+    get_target_property(kind ${t} TYPE)
+    if(kind STREQUAL "EXECUTABLE")
+      target_link_options(${t} PRIVATE ${volley_web_link} -sENVIRONMENT=node -sNODERAWFS=1
+        -sEXIT_RUNTIME=1)
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,36 @@
+# The browser build: Emscripten's toolchain, finding the libraries that
+# scripts/install-deps-web builds into $VOLLEY_WEB_DEPS (default .cache/web-deps).
+if(DEFINED ENV{VOLLEY_WEB_DEPS})
+  set(VOLLEY_WEB_DEPS "$ENV{VOLLEY_WEB_DEPS}")
+else()
+  get_filename_component(VOLLEY_WEB_DEPS "${CMAKE_CURRENT_LIST_DIR}/../.cache/web-deps" ABSOLUTE)
+endif()
+set(VOLLEY_WEB_PREFIX "${VOLLEY_WEB_DEPS}/prefix")
+if(NOT EXISTS "${VOLLEY_WEB_PREFIX}/.contents")
+  message(FATAL_ERROR "no web libraries in ${VOLLEY_WEB_PREFIX}: run scripts/install-deps-web")
+endif()
+
+if(DEFINED ENV{EMSCRIPTEN})
+  set(VOLLEY_EMSCRIPTEN "$ENV{EMSCRIPTEN}")
+else()
+  set(VOLLEY_EMSCRIPTEN /usr/share/emscripten)
+endif()
+include("${VOLLEY_EMSCRIPTEN}/cmake/Modules/Platform/Emscripten.cmake")
+
+list(APPEND CMAKE_FIND_ROOT_PATH "${VOLLEY_WEB_PREFIX}")
+# C++ exceptions are caught (the JSON loaders report broken files by them).
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# Bullet's CMake file names its libraries without a folder.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -L${VOLLEY_WEB_PREFIX}/lib")
+set(ENV{PKG_CONFIG_LIBDIR} "${VOLLEY_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Emscripten's optimiser finds its JavaScript parser among Debian's node
+# modules; the compiler and linker get the folder whatever shell runs the build.
+set(volley_node_env env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_COMPILER_LAUNCHER ${volley_node_env})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${volley_node_env})
+set(CMAKE_C_LINKER_LAUNCHER ${volley_node_env})
+set(CMAKE_CXX_LINKER_LAUNCHER ${volley_node_env})
+# Test programs run under node; its own fetch would shadow Emscripten's.
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch CACHE STRING "" FORCE)

@@ -1,0 +1,241 @@
+// The browser build played in headless Chromium: serves build/web on
+// 127.0.0.1, opens it as a phone would, aims with a touch drag and shoots in
+// level 1, checks that the picture is the game and not an empty canvas, then
+// reloads the page and restarts the browser and checks that the saved level,
+// coins and analytics queue were kept in the browser's storage.
+//
+//   node web/test/browser-test.mjs [BUILD_DIR] [--screenshot FILE]
+//
+// Chromium is found on PATH or named by VOLLEY_CHROMIUM. Exit status: 0 when
+// every check passed, 1 when one failed, 77 when Chromium cannot start.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const args = process.argv.slice(2);
+const shotAt = args.indexOf('--screenshot');
+const screenshotFile = shotAt >= 0 ? args.splice(shotAt, 2)[1] : null;
+const buildDir = resolve(args[0] || 'build/web');
+const SKIP = 77;
+
+// A phone held upright.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const DATA_FILE = '/volley-data/store.sqlite3';
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.VOLLEY_CHROMIUM) return process.env.VOLLEY_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {
+      // not on PATH
+    }
+  }
+  return null;
+}
+
+// Serves the build folder, and nothing outside it, on a free loopback port.
+function serve(root) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream' };
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    const file = resolve(root, '.' + (path === '/' ? '/index.html' : path));
+    if (!file.startsWith(root + '/') || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    res.end(readFileSync(file));
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+async function launch(executablePath, profile) {
+  const flags = ['--use-angle=swiftshader', '--use-gl=angle', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-quic', '--no-first-run', '--autoplay-policy=user-gesture-required'];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath, headless: true, userDataDir: profile, args: flags,
+    defaultViewport: PHONE });
+}
+
+// Opens the page and waits for the game's first frame; returns the page.
+async function open(browser, url, log) {
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+  return page;
+}
+
+// Waits until `seconds` of game frames have been drawn.
+async function playFor(page, seconds) {
+  const start = await page.evaluate(() => Module.frames);
+  await page.waitForFunction((n) => Module.frames >= n, { timeout: 60000 },
+    start + Math.round(seconds * 30));
+  await sleep(seconds * 1000 / 2);
+}
+
+// The saved progress, read from the store file in the page's data folder.
+async function savedProgress(page, scratch) {
+  const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), DATA_FILE);
+  const file = join(scratch, 'store.sqlite3');
+  writeFileSync(file, Buffer.from(bytes));
+  const query = (sql) => execFileSync('sqlite3', [file, sql]).toString().trim();
+  const data = JSON.parse(query("SELECT value FROM kv WHERE key = 'Data'") || '{}');
+  const starts = Number(query("SELECT count(*) FROM analytics_events WHERE status = 'Start'"));
+  return { level: data.Game?.Level?.value, coins: data.Game?.Coins?.value, starts };
+}
+
+// How much of the picture is one colour, and how many colours it has.
+async function pictureStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | px[i + 2] >> 3;
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const top = Math.max(...counts.values());
+    return { colours: counts.size, dominant: top / (px.length / 4) };
+  }, png.toString('base64'));
+}
+
+// A finger drags from `from` by `by` pixels in steps a frame apart, then lifts.
+async function drag(page, from, by, steps = 12) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  await sleep(100);
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(from.x + by.x * i / steps, from.y + by.y * i / steps);
+    await sleep(50);
+  }
+  await sleep(300); // the preview follows the held finger
+  await page.touchscreen.touchEnd();
+}
+
+async function main() {
+  for (const f of ['index.html', 'volley.js', 'volley.wasm', 'volley.data']) {
+    if (!existsSync(join(buildDir, f))) {
+      console.log(`browser test: ${join(buildDir, f)} is missing; run scripts/build-web first`);
+      return 1;
+    }
+  }
+  const chromium = findChromium();
+  if (!chromium) {
+    console.log('browser test: skipped: no chromium on PATH (or set VOLLEY_CHROMIUM)');
+    return SKIP;
+  }
+  const server = await serve(buildDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), 'volley-browser-'));
+  const scratch = mkdtempSync(join(tmpdir(), 'volley-store-'));
+  const log = [];
+  let browser;
+  try {
+    try {
+      browser = await launch(chromium, profile);
+    } catch (e) {
+      console.log(`browser test: skipped: chromium (${chromium}) cannot start: ${e.message}`);
+      return SKIP;
+    }
+    const opened = Date.now();
+    let page = await open(browser, url, log);
+    const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page opened` +
+      ` (${Date.now() - opened} ms with the browser's own start-up)`);
+    check(await page.evaluate(() => !!document.querySelector('#loading.done')),
+      'the loading screen is gone once the game draws');
+
+    // Frames per second in level 1 while nothing touches it.
+    await playFor(page, 1);
+    const f0 = await page.evaluate(() => [Module.frames, performance.now()]);
+    await sleep(5000);
+    const f1 = await page.evaluate(() => [Module.frames, performance.now()]);
+    const fps = (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
+    console.log(`level 1 runs at ${fps.toFixed(1)} frames per second`);
+    check(fps > 5, 'the game keeps drawing frames', fps.toFixed(1) + ' fps');
+
+    const before = await savedProgress(page, scratch);
+    check(before.level >= 1, 'a fresh browser starts a level', `level ${before.level}`);
+
+    // Aim with the joystick: the finger lands low in the middle and pulls down.
+    const box = await (await page.$('#canvas')).boundingBox();
+    const centre = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
+    for (let shot = 0; shot < 3; shot++) {
+      await drag(page, centre, { x: (shot - 1) * 12, y: box.height * 0.12 });
+      await playFor(page, 2.5);
+    }
+    const png = await page.screenshot({ clip: box });
+    if (screenshotFile) writeFileSync(screenshotFile, png);
+    const stats = await pictureStats(page, png);
+    check(stats.colours >= 40 && stats.dominant < 0.7, 'the screenshot shows the game',
+      `${stats.colours} colours, the commonest covers ${(100 * stats.dominant).toFixed(0)}%`);
+
+    const played = await savedProgress(page, scratch);
+    console.log(`after the shots: level ${played.level}, coins ${played.coins}, ` +
+      `${played.starts} level starts queued`);
+
+    // The page reloads: the saved progress comes back from IndexedDB.
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    await playFor(page, 1);
+    const reloaded = await savedProgress(page, scratch);
+    check(reloaded.level === played.level && reloaded.coins === played.coins,
+      'a reload keeps the level and the coins',
+      `level ${reloaded.level}, coins ${reloaded.coins}`);
+    check(reloaded.starts === played.starts + 1,
+      'a reload keeps the stored analytics queue and adds one level start',
+      `${played.starts} -> ${reloaded.starts}`);
+
+    // The browser closes and starts again on the same profile.
+    await browser.close();
+    browser = await launch(chromium, profile);
+    page = await open(browser, url, log);
+    await playFor(page, 1);
+    const restarted = await savedProgress(page, scratch);
+    check(restarted.level === played.level && restarted.coins === played.coins &&
+      restarted.starts === reloaded.starts + 1, 'a browser restart keeps the saved progress',
+      `level ${restarted.level}, coins ${restarted.coins}, ${restarted.starts} level starts`);
+
+    const aborted = log.filter((l) => /^page error|Aborted|RuntimeError/.test(l));
+    check(aborted.length === 0, 'the game ran without a crash', aborted.join(' | '));
+    const errors = log.filter((l) => l.startsWith('[error]'));
+    if (errors.length) console.log('the game logged errors:\n  ' + errors.join('\n  '));
+  } finally {
+    if (browser) await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+    rmSync(scratch, { recursive: true, force: true });
+  }
+  console.log(`browser: ${failures ? 0 : 1} passed, ${failures ? 1 : 0} failed`);
+  return failures ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.log('FAIL the browser test stopped: ' + (e.stack || e));
+  process.exit(1);
+});
