@@ -1,5 +1,6 @@
 #include "kit/Extensions.h"
 
+#include "kit/LetterCase.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -64,10 +65,16 @@ std::string Remove(std::string_view sourceString, std::string_view removeString)
 }
 
 std::string UppercaseWords(std::string_view value) {
-    std::string out(value);
-    for (size_t i = 0; i < out.size(); ++i)
-        if ((i == 0 || out[i - 1] == ' ') && out[i] >= 'a' && out[i] <= 'z')
-            out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    std::string out;
+    out.reserve(value.size());
+    // A byte of a multi-byte UTF-8 character is never a space, so looking at
+    // the byte before finds the characters that follow a space.
+    for (size_t i = 0; i < value.size();) {
+        if (i == 0 || value[i - 1] == ' ')
+            i += AppendUpperCaseCharacter(value.substr(i), out);
+        else
+            out += value[i++];
+    }
     return out;
 }
 

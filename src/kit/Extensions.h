@@ -37,7 +37,8 @@ std::string FormatedDateTime(std::chrono::nanoseconds span, std::string_view spl
 
 // `sourceString` without the first occurrence of `removeString`.
 std::string Remove(std::string_view sourceString, std::string_view removeString);
-// Raises the first character and every character right after a space (ASCII letters).
+// Raises the first character and every character right after a space when it
+// is a lower-case letter; the text is read as UTF-8 (Latin, Greek, Cyrillic, ...).
 std::string UppercaseWords(std::string_view value);
 // `format` with {0} the number and {1} the word form for it: `title1` for one,
 // `title2` for two to four, `title5` for five and more (11 to 19 take `title5`).

@@ -10,9 +10,11 @@ void PoolGenerator::fields(FieldVisitor& v) {
     v("pools", pools);
 }
 
+// The label always follows the template, as the editor would keep it: a name
+// typed into the entry is replaced, and an entry without a template has none.
 void PoolGenerator::OnCreate() {
     for (PoolData& entry : pools)
-        if (entry.name.empty() && entry.prefab) entry.name = entry.prefab->object().name;
+        entry.name = entry.prefab ? entry.prefab->object().name : std::string();
 }
 
 void PoolGenerator::OnStart() {
@@ -25,8 +27,8 @@ void PoolGenerator::CreatePools() {
     for (size_t i = 0; i < pools.size(); ++i) {
         const PoolData& entry = pools[i];
         if (!entry.prefab) {
-            Log::Warning("PoolGenerator: pool entry " + std::to_string(i) + " (\"" + entry.name +
-                             "\") has no template; skipped",
+            Log::Warning("PoolGenerator: pool entry " + std::to_string(i) +
+                             " has no template; skipped",
                          this);
             continue;
         }

@@ -12,7 +12,8 @@ public:
     using PoolData = ::PoolData;
     static constexpr int executionOrder = -1000;
 
-    std::vector<PoolData> pools; // in creation order
+    // In creation order; each entry's name is set from its template on creation.
+    std::vector<PoolData> pools;
 
     void fields(FieldVisitor& v) override;
     // Asks the pool manager for one pool per entry; entries without a template are skipped.

@@ -68,6 +68,21 @@ TEST(ExtensionsText, UppercaseWords) {
         {"Already Up", "Already Up"},
         {"x 1st 2nd", "X 1st 2nd"},
         {"mIxed cAse", "MIxed CAse"},
+        {"élan vital", "Élan Vital"},
+        {"über öl", "Über Öl"},
+        {"ÿes ĳssel ŀa", "Ÿes Ĳssel Ŀa"},
+        {"ıstanbul ſtraße", "Istanbul Straße"},
+        {"ßtart", "ßtart"},
+        {"ελληνικά γράμματα ς", "Ελληνικά Γράμματα Σ"},
+        {"привет мир", "Привет Мир"},
+        {"ёлка її ґанок", "Ёлка Її Ґанок"},
+        {"Élan Über Ёлка", "Élan Über Ёлка"},
+        {"é\té-é", "É\té-é"},
+        {"a\u00a0b", "A\u00a0b"},
+        {"😀 ok", "😀 Ok"},
+        {"\xff abc", "\xff Abc"},
+        {"x \xc3", "X \xc3"},
+        {"\xc3 \xa9" "a", "\xc3 \xa9" "a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Extensions::UppercaseWords(c.in), c.out) << '"' << c.in << '"';

@@ -48,13 +48,12 @@ TEST_F(PoolGeneratorTest, FillsPoolsOnTheFirstFrameBeforeOtherUsers) {
         {"name": "Pools", "behaviours": [{"type": "PoolManager"}]},
         {"name": "Generator", "behaviours": [{"type": "PoolGenerator", "pools": [
             {"prefab": "templates/arrow.json", "count": 5},
-            {"name": "keep me", "prefab": "templates/bolt.json", "count": 2},
+            {"name": "old label", "prefab": "templates/bolt.json", "count": 2},
             {"prefab": "templates/arrow.json", "count": 10}]}]}]})");
     ASSERT_NE(s, nullptr);
     auto* gen = s->GetRootObjects()[2]->GetBehaviour<PoolGenerator>();
     ASSERT_EQ(gen->pools.size(), 3u);
-    EXPECT_EQ(gen->pools[0].name, "Arrow") << "an empty name takes the template's";
-    EXPECT_EQ(gen->pools[1].name, "keep me");
+    EXPECT_EQ(gen->pools[1].name, "Bolt") << "a name typed by the designer follows the template";
     SceneObject* pools = s->GetRootObjects()[1];
     EXPECT_EQ(pools->childCount(), 0) << "nothing before the first frame";
 
@@ -71,6 +70,32 @@ TEST_F(PoolGeneratorTest, FillsPoolsOnTheFirstFrameBeforeOtherUsers) {
     EXPECT_NEAR(user->got->object().position().z, 1, 1e-5);
 }
 
+TEST_F(PoolGeneratorTest, EveryEntryIsNamedAfterItsTemplateOnCreation) {
+    struct Case {
+        const char* entry;
+        const char* name;
+    };
+    const Case cases[] = {
+        {R"({"prefab": "templates/arrow.json"})", "Arrow"},
+        {R"({"name": "", "prefab": "templates/bolt.json"})", "Bolt"},
+        {R"({"name": "my arrows", "prefab": "templates/arrow.json"})", "Arrow"},
+        {R"({"name": "Bolt", "prefab": "templates/arrow.json"})", "Arrow"},
+        {R"({"name": "forgotten", "prefab": null})", ""},
+        {R"({"prefab": null})", ""},
+    };
+    std::string entries;
+    for (const Case& c : cases)
+        entries += (entries.empty() ? "" : ",") + std::string(c.entry);
+    Scene* s = w->LoadJson(R"({"objects": [{"name": "Generator", "behaviours": [
+        {"type": "PoolGenerator", "pools": [)" +
+                           entries + "]}]}]}");
+    ASSERT_NE(s, nullptr);
+    auto* gen = s->GetRootObjects()[0]->GetBehaviour<PoolGenerator>();
+    ASSERT_EQ(gen->pools.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(gen->pools[i].name, cases[i].name) << cases[i].entry;
+}
+
 TEST_F(PoolGeneratorTest, EntryWithoutTemplateIsSkippedWithAWarning) {
     Scene* s = w->LoadJson(R"({"objects": [
         {"name": "Pools", "behaviours": [{"type": "PoolManager"}]},
@@ -79,8 +104,8 @@ TEST_F(PoolGeneratorTest, EntryWithoutTemplateIsSkippedWithAWarning) {
             {"prefab": "templates/bolt.json", "count": 1}]}]}]})");
     ASSERT_NE(s, nullptr);
     w->Step();
-    EXPECT_TRUE(w->LogContains(
-        LogLevel::Warning, "PoolGenerator: pool entry 0 (\"forgotten\") has no template; skipped"));
+    EXPECT_TRUE(
+        w->LogContains(LogLevel::Warning, "PoolGenerator: pool entry 0 has no template; skipped"));
     SceneObject* pools = s->GetRootObjects()[0];
     ASSERT_EQ(pools->childCount(), 1);
     EXPECT_EQ(pools->GetChild(0)->name, "Bolt pool");
