@@ -4,7 +4,9 @@
 
 namespace {
 
-void CollectChildren(const Ref<SceneObject>& holder, std::vector<Ref<SceneObject>>& list) {
+void CollectChildren(Ref<SceneObject>& holder, SceneObject& self, const char* name,
+                     std::vector<Ref<SceneObject>>& list) {
+    if (!holder) holder = self.Find(name);
     if (SceneObject* h = holder.get())
         for (int i = 0; i < h->childCount(); ++i)
             list.emplace_back(h->GetChild(i));
@@ -22,9 +24,9 @@ void BoosterManager::fields(FieldVisitor& v) {
 }
 
 void BoosterManager::OnStart() {
-    CollectChildren(multipliersHolder, multipliers);
-    CollectChildren(fireBoostersHolder, fireBoosters);
-    CollectChildren(iceBoostersHolder, iceBoosters);
+    CollectChildren(multipliersHolder, object(), "Multipliers", multipliers);
+    CollectChildren(fireBoostersHolder, object(), "Fire", fireBoosters);
+    CollectChildren(iceBoostersHolder, object(), "Ice", iceBoosters);
 }
 
 void BoosterManager::DestroyBoosters() {

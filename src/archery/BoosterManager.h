@@ -1,5 +1,8 @@
 // The gates of one platform cluster (or of the boss arena): removed all at once,
-// each with a burst, when the cluster is cleared or the boss dies.
+// each with a burst, when the cluster is cleared or the boss dies. A holder
+// left unset is the manager's own child named "Multipliers", "Fire" or "Ice",
+// so a level can fill a group template (templates/archery/gate_group.json) with
+// its gates without naming the holders.
 #pragma once
 
 #include "platform/core/Behaviour.h"
