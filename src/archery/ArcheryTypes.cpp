@@ -7,6 +7,7 @@
 #include "archery/BoosterManager.h"
 #include "archery/BoosterMove.h"
 #include "archery/BoosterParticles.h"
+#include "archery/Bow.h"
 #include "archery/DestroyBoosterParticles.h"
 #include "archery/MultiplyArrow.h"
 #include "archery/TrajectoryRenderer.h"
@@ -14,6 +15,7 @@
 
 // The behaviours of the bow, arrows, gates and boosters.
 void game_types::Archery() {
+    BehaviourTypes::Register<Bow>("Bow");
     BehaviourTypes::Register<ArrowManager>("ArrowManager");
     BehaviourTypes::Register<ArrowHolder>("ArrowHolder");
     BehaviourTypes::Register<Arrow>("Arrow");

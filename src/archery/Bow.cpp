@@ -110,7 +110,6 @@ void Bow::OnUpdate() {
             arrow = nullptr;
             if (supply->arrowHolder)
                 supply->isArrowHolderEmpty = supply->arrowHolder->CheckIsHolderEmpty();
-            Audio::PlayEffect(SoundEffect::Release);
             StartRoutine(Recharging(rechargingTime));
         }
     }
