@@ -15,8 +15,10 @@
 #include "ui/SettingsUI.h"
 #include "ui/StageProgress.h"
 #include "ui/StarsUI.h"
+#include "ui/TutorialClusterController.h"
 #include "ui/TutorialController.h"
 #include "ui/TutorialItem.h"
+#include "ui/TutorialUI.h"
 #include "ui/Tutorial_DragToMove.h"
 #include "ui/Tutorial_HoldToMove.h"
 #include "ui/Tutorial_Swipe.h"
@@ -42,6 +44,8 @@ void game_types::Ui() {
     BehaviourTypes::Register<SettingsUI>("SettingsUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
+    BehaviourTypes::Register<TutorialUI>("TutorialUI");
+    BehaviourTypes::Register<TutorialClusterController>("TutorialClusterController");
     BehaviourTypes::Register<TutorialController>("Kestrel::UI::TutorialController");
     BehaviourTypes::Register<TutorialItem>("Kestrel::UI::TutorialItem");
     BehaviourTypes::Register<Tutorial_DragToMove>("Kestrel::UI::Tutorial_DragToMove");
