@@ -4,6 +4,7 @@
 #include "flow/InputSystem.h"
 #include "flow/LevelTester.h"
 #include "flow/LevelsController.h"
+#include "flow/QAConsole.h"
 #include "flow/SceneLevelsProvider.h"
 #include "platform/core/BehaviourType.h"
 
@@ -13,4 +14,5 @@ void game_types::Flow() {
     BehaviourTypes::Register<SceneLevelsProvider>("SceneLevelsProvider");
     BehaviourTypes::Register<LevelTester>("LevelTester");
     BehaviourTypes::Register<InputSystem>("InputSystem");
+    BehaviourTypes::Register<QAConsole>("QAConsole");
 }

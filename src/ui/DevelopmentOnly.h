@@ -7,10 +7,6 @@
 namespace Kestrel::UI {
 
 class DevelopmentOnly : public Behaviour {
-public:
-    // True in development builds (every build type but Release).
-    static bool IsDevelopmentBuild();
-
 protected:
     void OnCreate() override;
 };
