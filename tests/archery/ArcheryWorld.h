@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 struct LevelOptions {
     int arrows = 3;
     int poolSize = 20;
-    std::string objects; // more objects, each followed by a comma
+    std::string objects;                    // more objects, each followed by a comma
+    std::function<void()> beforeFirstFrame; // runs between loading and the first frame
 };
 
 class ArcheryWorld {
@@ -56,7 +58,9 @@ public:
                 "ghostArrow": {"ref": "ghost"}}]},
             {"name": "Floor", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
              "behaviours": [{"type": "BoxCollider", "size": [400, 1, 800]}]}]})");
-        if (scene) w.Step();
+        if (!scene) return nullptr;
+        if (o.beforeFirstFrame) o.beforeFirstFrame();
+        w.Step();
         return scene;
     }
 
