@@ -6,9 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ParticleSystemSimulator.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ImGuiOverlay.h"
 #include "platform/render/Render.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
@@ -61,4 +64,23 @@ bool InstallSystems(World& world, const Options& options, const nlohmann::ordere
     TweenSystem::Ensure(world);
     world.AddSystem(std::make_unique<ParticleSystemSimulator>());
     return true;
+}
+
+void InstallRenderPasses(Renderer& renderer, World& world) {
+    InstallUiPass(renderer, world);
+    renderer.AddBillboards([](World& w, std::vector<Billboard>& out) {
+        w.components().ForEach<ParticleSystem>([&](ParticleSystem& system) {
+            for (const Particle& p : system.particles())
+                out.push_back({system.WorldPosition(p), p.size, p.color});
+        });
+    });
+}
+
+void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height) {
+    if (!log.visible) return;
+    std::vector<OverlayLine> lines;
+    lines.reserve(log.lines().size());
+    for (const LogWindowLine& l : log.lines())
+        lines.push_back({l.category, l.key, l.value, l.color});
+    if (overlay.DrawLog(log.visible, lines, width, height)) log.Clear();
 }

@@ -7,6 +7,9 @@
 
 #include <string>
 
+class ImGuiOverlay;
+class LogWindow;
+class Renderer;
 class World;
 
 // Adds the systems every run has: input script, store, log window,
@@ -15,3 +18,9 @@ class World;
 // unreadable input script).
 bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
                     std::string& error);
+
+// Hands the renderer what other modules draw: the UI's canvases and the
+// particles of the world's enabled particle systems.
+void InstallRenderPasses(Renderer& renderer, World& world);
+// Draws the log window, when it is visible, with the ImGui overlay.
+void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height);

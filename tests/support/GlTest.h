@@ -1,11 +1,10 @@
 // A test suite that draws: one hidden-size GL window per suite (skipped when
-// there is no display), a renderer drawing W x H frames offscreen, and reads of
-// the last frame's pixels.
+// there is no display), a renderer drawing W x H frames offscreen with what the
+// game hands it (UI, particles), and reads of the last frame's pixels.
 #pragma once
 
+#include "app/Engine.h"
 #include "platform/render/Render.h"
-#include "GameTypes.h"
-#include "platform/EngineTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
@@ -41,8 +40,6 @@ protected:
     // Skips the test without a display; else a fresh world with a renderer.
     void SetUp() override {
         if (!window) GTEST_SKIP() << "no display for a GL window (" << openError << ")";
-        RegisterEngineTypes();
-        RegisterGameTypes();
         world = std::make_unique<TestWorld>();
         renderer = MakeRenderer({W, H, false});
     }
@@ -52,7 +49,10 @@ protected:
         std::string error;
         auto r = Renderer::Create(*window, std::move(options), &error);
         EXPECT_TRUE(r) << error;
-        return r ? &(*world)->AddSystem(std::move(r)) : nullptr;
+        if (!r) return nullptr;
+        Renderer& added = (*world)->AddSystem(std::move(r));
+        InstallRenderPasses(added, world->world());
+        return &added;
     }
 
     // The last frame's pixel at x right, y down from the top-left, like the image.

@@ -1,7 +1,6 @@
 #include "platform/render/ImGuiOverlay.h"
 
 #include "platform/render/Window.h"
-#include "platform/services/LogWindow.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -70,8 +69,9 @@ bool ImGuiOverlay::HandleEvent(const void* sdlEvent) {
     return false;
 }
 
-void ImGuiOverlay::Draw(LogWindow& log, int width, int height) {
-    if (!log.visible || width <= 0 || height <= 0) return;
+bool ImGuiOverlay::DrawLog(bool& visible, std::span<const OverlayLine> lines, int width,
+                           int height) {
+    if (!visible || width <= 0 || height <= 0) return false;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The frame may be drawn at another size than the window: draw ImGui's
@@ -85,16 +85,18 @@ void ImGuiOverlay::Draw(LogWindow& log, int width, int height) {
     ImGui::SetNextWindowPos(ImVec2(size.x * 0.02f, size.y * 0.02f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(size.x * 0.96f, size.y * 0.45f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
-    if (ImGui::Begin("Log", &log.visible)) {
-        if (ImGui::SmallButton("Clear")) log.Clear();
+    bool cleared = false;
+    if (ImGui::Begin("Log", &visible)) {
+        cleared = ImGui::SmallButton("Clear");
         ImGui::Separator();
         ImGui::BeginChild("lines");
-        for (const LogWindowLine& line : log.lines()) {
+        for (const OverlayLine& line : lines) {
             const ImVec4 c(line.color.r, line.color.g, line.color.b, line.color.a);
-            ImGui::TextColored(c, "[%s] %s", line.category.c_str(), line.key.c_str());
+            ImGui::TextColored(c, "[%.*s] %.*s", int(line.category.size()), line.category.data(),
+                               int(line.key.size()), line.key.data());
             if (!line.value.empty()) {
                 ImGui::SameLine();
-                ImGui::TextColored(c, "%s", line.value.c_str());
+                ImGui::TextColored(c, "%.*s", int(line.value.size()), line.value.data());
             }
         }
         // Stay at the newest line unless the reader has scrolled up.
@@ -105,4 +107,5 @@ void ImGuiOverlay::Draw(LogWindow& log, int width, int height) {
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return cleared;
 }

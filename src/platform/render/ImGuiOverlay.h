@@ -1,13 +1,23 @@
-// Dear ImGui over the game's frame: today the on-screen log window. Made once
-// for the window (ImGui keeps one context per process); the app forwards the
-// window's events and has the renderer call Draw last in each frame.
+// Dear ImGui over the game's frame: today a log panel, filled with whatever
+// lines it is handed (the app hands it the log window's). Made once for the
+// window (ImGui keeps one context per process); the app forwards the window's
+// events and has the renderer call DrawLog last in each frame.
 #pragma once
 
-#include <memory>
-#include <string>
+#include "platform/core/Color.h"
 
-class LogWindow;
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
 class Window;
+
+// One line of the log panel: "[category] key value" in its colour.
+struct OverlayLine {
+    std::string_view category, key, value;
+    Color color;
+};
 
 class ImGuiOverlay {
 public:
@@ -23,9 +33,10 @@ public:
     // game should then ignore it.
     bool HandleEvent(const void* sdlEvent);
 
-    // Draws the log window, when visible, into the bound frame buffer of
-    // width x height pixels. Closing the window in it clears `visible`.
-    void Draw(LogWindow& log, int width, int height);
+    // Draws the log panel with `lines`, when `visible`, into the bound frame
+    // buffer of width x height pixels. Closing the panel clears `visible`.
+    // True when the reader pressed its Clear button.
+    bool DrawLog(bool& visible, std::span<const OverlayLine> lines, int width, int height);
 
 private:
     ImGuiOverlay() = default;

@@ -1,10 +1,8 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/particles/ParticleSystem.h"
 #include "platform/render/DebugLineGeometry.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlApi.h"
@@ -100,6 +98,8 @@ struct Renderer::Impl {
     FontAtlas font;
     std::map<std::string, GLuint> textures;
     TextureCache images; // textures made in code
+    std::vector<std::function<void(World&, std::vector<Billboard>&)>> billboardSources;
+    std::vector<Billboard> billboards;
     std::function<void(int, int)> overlay;
     std::function<void(World&, int, int, UiDrawList&)> uiPass;
     UiDrawList uiList;
@@ -390,14 +390,15 @@ void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
     AddDebugLines(sprites, camera);
     close(kSpriteColor, whiteTexture, from);
 
-    // Particles: soft camera-facing discs.
     from = sprites.size();
     const Vector3 camRight = camera.object().right(), camUp = camera.object().up();
-    world.components().ForEach<ParticleSystem>([&](ParticleSystem& ps) {
-        for (const Particle& p : ps.particles())
-            AddQuad(sprites, ps.WorldPosition(p), camRight * (p.size * 0.5f),
-                    camUp * (p.size * 0.5f), p.color);
-    });
+    for (auto& source : billboardSources) {
+        billboards.clear();
+        source(world, billboards);
+        for (const Billboard& b : billboards)
+            AddQuad(sprites, b.position, camRight * (b.size * 0.5f), camUp * (b.size * 0.5f),
+                    b.color);
+    }
     close(kSpriteDisc, whiteTexture, from);
 
     from = sprites.size();
@@ -552,6 +553,10 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererOptions optio
     impl->options = std::move(options);
     if (!impl->Init(error)) return nullptr;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::AddBillboards(std::function<void(World&, std::vector<Billboard>&)> source) {
+    impl_->billboardSources.push_back(std::move(source));
 }
 
 void Renderer::SetOverlay(std::function<void(int width, int height)> draw) {

@@ -1,9 +1,12 @@
 // The renderer: draws the world's cameras, meshes, lines, trails, shadows and
 // text with OpenGL ES 3.0 (or desktop GL 3.3 core) into a window, in the
-// world's Render step. Every frame is drawn into an offscreen framebuffer
-// first, so the last frame can be read back or saved as a PNG.
+// world's Render step, and what other modules hand it: billboards (particles),
+// the screen-space UI and an overlay. Every frame is drawn into an offscreen
+// framebuffer first, so the last frame can be read back or saved as a PNG.
 #pragma once
 
+#include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
 #include "platform/core/WorldSystem.h"
 
 #include <cstdint>
@@ -23,6 +26,13 @@ struct RenderStats {
     int instances = 0; // mesh renderers drawn
 };
 
+// A soft round disc in world space that faces the camera.
+struct Billboard {
+    Vector3 position;
+    float size = 1; // diameter, world units
+    Color color = Color::white();
+};
+
 struct RendererOptions {
     // Size of the frame in pixels; 0 x 0 follows the window's drawable size.
     int width = 0, height = 0;
@@ -40,12 +50,16 @@ public:
     ~Renderer() override;
 
     void Render(World& world) override;
+    // Adds a source of billboards, asked for them in each frame that has a
+    // camera; they are drawn after lines and trails and before text labels.
+    void AddBillboards(std::function<void(World& world, std::vector<Billboard>& out)> source);
     // Drawn last into each frame that has a camera, over everything (the
     // on-screen log window); gets the frame's size in pixels.
     void SetOverlay(std::function<void(int width, int height)> draw);
     // Fills the screen-space UI of each frame that has a camera: drawn over the
     // 3D scene and under the overlay; gets the frame's size in pixels.
-    void SetUiPass(std::function<void(World& world, int width, int height, UiDrawList& list)> build);
+    void
+    SetUiPass(std::function<void(World& world, int width, int height, UiDrawList& list)> build);
 
     const RenderStats& stats() const;
     int width() const;

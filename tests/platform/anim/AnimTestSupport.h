@@ -1,11 +1,9 @@
-// Shared helpers of the animation tests: a world with the animation systems and
+// Shared helpers of the animation tests: a world with the animator system and
 // a scratch assets folder, and controllers parsed from inline JSON.
 #pragma once
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
-#include "platform/particles/ParticleSystem.h"
-#include "platform/particles/ParticleSystemSimulator.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +31,11 @@ inline std::shared_ptr<const AnimatorController> ParseOrFail(const std::string& 
     return c;
 }
 
-// A TestWorld with AnimatorSystem and ParticleSystemSimulator added.
+// A TestWorld with AnimatorSystem added.
 class AnimWorld : public TestWorld {
 public:
     explicit AnimWorld(uint64_t seed = 1, double dt = 0.125)
         : TestWorld(seed, dt, ScratchAssets()) {
         world().AddSystem(std::make_unique<AnimatorSystem>());
-        world().AddSystem(std::make_unique<ParticleSystemSimulator>());
     }
 };

@@ -1,3 +1,4 @@
+#include "app/Engine.h"
 #include "platform/render/ImGuiOverlay.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
@@ -21,7 +22,8 @@ TEST(ImGuiOverlay, TheVisibleLogWindowIsDrawnOverTheFrame) {
     auto overlay = ImGuiOverlay::Create(*window, &error);
     ASSERT_TRUE(overlay) << error;
     EXPECT_FALSE(ImGuiOverlay::Create(*window, &error)) << "a second ImGui context";
-    renderer.SetOverlay([&](int width, int height) { overlay->Draw(log, width, height); });
+    renderer.SetOverlay(
+        [&](int width, int height) { DrawLogWindow(*overlay, log, width, height); });
 
     SceneObject* cam = w->CreateObject("Camera");
     cam->tag = "MainCamera";

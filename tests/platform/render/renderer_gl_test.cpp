@@ -150,6 +150,30 @@ TEST_F(RendererTest, LinesTrailsTextAndShadowsDrawOverTheSky) {
     EXPECT_GT(blue, 5) << "the label's letters cross its middle line";
 }
 
+TEST_F(RendererTest, BillboardsHandedToTheRendererAreDrawnFacingTheCamera) {
+    world->LoadJson(SceneJson(""));
+    int asked = 0;
+    renderer->AddBillboards([&](World& w, std::vector<Billboard>& out) {
+        EXPECT_EQ(&w, &world->world());
+        ++asked;
+        out.push_back({{-1, 0, 6}, 1.5f, Color::red()});
+    });
+    renderer->AddBillboards([](World&, std::vector<Billboard>& out) {
+        out.push_back({{1, 0, 6}, 1.5f, Color::blue()});
+    });
+    world->Step();
+    EXPECT_EQ(asked, 1);
+    Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    auto pixelOf = [&](Vector3 p) {
+        Vector3 s = camera->WorldToScreenPoint(p);
+        return At(int(s.x), kH - 1 - int(s.y));
+    };
+    ExpectColour(pixelOf({-1, 0, 6}), {255, 0, 0}, 20);
+    ExpectColour(pixelOf({1, 0, 6}), {0, 0, 255}, 20);
+    ExpectColour(pixelOf({-1, 1.2f, 6}), {0, 255, 0}); // the disc's radius is 0.75
+}
+
 TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
     world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
     std::string error;

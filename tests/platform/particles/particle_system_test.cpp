@@ -1,12 +1,24 @@
-#include "AnimTestSupport.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ParticleSystemSimulator.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
+// A headless world whose particle systems are stepped each frame.
+class ParticleWorld : public TestWorld {
+public:
+    explicit ParticleWorld(uint64_t seed = 1, double dt = 0.125) : TestWorld(seed, dt) {
+        world().AddSystem(std::make_unique<ParticleSystemSimulator>());
+    }
+};
+
 class ParticleTest : public ::testing::Test {
 protected:
-    ParticleSystem* Make(AnimWorld& world, float duration, bool looping, float rate,
+    ParticleSystem* Make(ParticleWorld& world, float duration, bool looping, float rate,
                          float lifetime) {
         SceneObject* o = world->CreateObject("Effect");
         ParticleSystem* p = o->AddBehaviour<ParticleSystem>(); // plays on awake
@@ -17,7 +29,7 @@ protected:
         p->emission.rateOverTime = rate;
         return p;
     }
-    AnimWorld w{1, 0.1};
+    ParticleWorld w{1, 0.1};
 };
 
 TEST_F(ParticleTest, NonLoopingSystemStopsAfterDurationAndDiesAfterTheLastLifetime) {
@@ -61,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleBurstTest,
                                            BurstCase{true, 12, 12}, BurstCase{true, 25, 21}));
 
 TEST(ParticleRateTest, RateOverTimeEmitsItsCountOverOneSecond) {
-    AnimWorld w(1, 1.0 / 60.0);
+    ParticleWorld w(1, 1.0 / 60.0);
     SceneObject* o = w->CreateObject("Effect");
     ParticleSystem* p = o->AddBehaviour<ParticleSystem>();
     p->mutableMain().startLifetime = 5;
@@ -136,7 +148,7 @@ TEST_F(ParticleTest, GravityAndWorldSpaceMoveParticles) {
 }
 
 std::vector<Particle> Simulated(uint64_t seed) {
-    AnimWorld w(seed, 0.1);
+    ParticleWorld w(seed, 0.1);
     SceneObject* o = w->CreateObject("Effect");
     ParticleSystem* p = o->AddBehaviour<ParticleSystem>();
     MainModule& m = p->mutableMain();
@@ -172,7 +184,7 @@ TEST(ParticleDeterminismTest, SameSeedSameParticlesOtherSeedOthers) {
 }
 
 TEST(ParticleSceneTest, SceneFilesSetTheModules) {
-    AnimWorld w(1, 0.1);
+    ParticleWorld w(1, 0.1);
     Scene* s =
         w.LoadJson(R"({"objects": [{"name": "Blood", "behaviours": [{"type": "ParticleSystem",
         "main": {"duration": 1.5, "looping": false, "startLifetime": {"mode": "TwoConstants", "min": 0.5, "max": 1},
@@ -195,7 +207,7 @@ TEST(ParticleSceneTest, SceneFilesSetTheModules) {
 }
 
 TEST(ParticleSceneTest, DeactivatingClearsAndReactivatingPlaysAgain) {
-    AnimWorld w(1, 0.1);
+    ParticleWorld w(1, 0.1);
     SceneObject* o = w->CreateObject("Effect");
     ParticleSystem* p = o->AddBehaviour<ParticleSystem>();
     p->emission.bursts = {{0, 3}};
