@@ -70,3 +70,172 @@ TEST(Travel, ReadyJumpLandingChargedFrameByFrame) {
     j.tw.StepSeconds(1.3);
     EXPECT_NEAR(j.player->eulerAngles().y, 30, 0.1f) << "turned to the point's facing in 1.2 s";
 }
+
+// A later cluster cleared first waits; when the earlier one is cleared both act
+// in the same frame. The second jump waits for the first landing, and each
+// landing charges the bow once.
+TEST(Travel, TwoClustersReadyInOneFrameMakeTwoJumpsOneAfterTheOther) {
+    Level level = TwoStops();
+    level.clusters[1].platforms[0].isFinal = false;
+    JourneyWorld j(level);
+    j.tw.Step();
+    j.Clear("C2", "P2");
+    j.tw.Step(30);
+    EXPECT_FALSE(j.mover->isPlayerMoving) << "C2 waits for C1";
+    EXPECT_FALSE(j.Cluster("C2")->playerMoved);
+
+    j.Clear("C1", "P1");
+    j.tw.Step();
+    EXPECT_TRUE(j.Cluster("C1")->playerMoved);
+    EXPECT_TRUE(j.Cluster("C2")->playerMoved) << "both clusters acted in this frame";
+    EXPECT_TRUE(j.mover->isPlayerMoving);
+
+    const Vector3 first = j.Find("Platforms/C1/P1/Point")->position();
+    const Vector3 second = j.Find("Platforms/C2/P2/Point")->position();
+    int charges = 0, landings = 0;
+    bool charged = static_cast<bool>(j.bow->arrow);
+    int landedAt = -1;
+    for (int frame = 1; frame <= 125; ++frame) {
+        int taps = j.MediumTaps();
+        j.tw.Step();
+        if (j.MediumTaps() > taps) {
+            ++landings;
+            if (landings == 1) {
+                landedAt = frame;
+                EXPECT_LT(Vector3::Distance(j.player->position(), first), 1e-3f)
+                    << "the first jump ends at the first point";
+                EXPECT_TRUE(j.mover->isPlayerMoving) << "the second jump starts at that landing";
+                EXPECT_EQ(j.mover->pointNumber, 2);
+            }
+        }
+        if (frame < 120)
+            EXPECT_TRUE(j.mover->isPlayerMoving)
+                << "no standing between the jumps, frame " << frame;
+        bool now = static_cast<bool>(j.bow->arrow);
+        if (now && !charged) ++charges;
+        charged = now;
+    }
+    EXPECT_EQ(landedAt, 60);
+    EXPECT_EQ(landings, 2);
+    EXPECT_EQ(charges, 2) << "one charge per landing";
+    EXPECT_FALSE(j.mover->isPlayerMoving);
+    EXPECT_EQ(j.mover->pointNumber, 3);
+    EXPECT_LT(Vector3::Distance(j.player->position(), second), 1e-3f);
+    EXPECT_TRUE(j.bow->arrow);
+}
+
+TEST(Travel, LandingOnTheFinalPlatformStartsTheFinishOnce) {
+    JourneyWorld j(TwoStops());
+    int finishes = 0;
+    j.mover->OnFinish.Add([&] {
+        EXPECT_TRUE(j.platforms->isFinish) << "the flag is set before the event";
+        ++finishes;
+    });
+    j.tw.Step();
+    j.Clear("C1", "P1");
+    j.tw.StepSeconds(1.2);
+    EXPECT_FALSE(j.platforms->isFinish);
+    j.Clear("C2", "P2");
+    j.tw.Step();
+    EXPECT_TRUE(j.mover->isPlayerMoving);
+    EXPECT_FALSE(j.platforms->isFinish) << "not before the landing";
+    j.tw.StepSeconds(1.0);
+    EXPECT_FALSE(j.mover->isPlayerMoving);
+    EXPECT_TRUE(j.platforms->isFinish);
+    EXPECT_EQ(finishes, 1);
+    j.tw.StepSeconds(1.0);
+    EXPECT_TRUE(j.platforms->isFinish) << "never cleared during the level";
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST(Travel, NoArrowLeftMeansNoJumpButTheClusterIsDoneAndItsGatesGo) {
+    Level level = TwoStops(0);
+    level.clusters[0].gates = true;
+    level.clusters[0].platforms[0].isFinal = true; // the jump would have led to the finish
+    JourneyWorld j(level);
+    SceneObject* gate = j.Find("Platforms/C1/Gates/Multipliers/Gate");
+    ASSERT_NE(gate, nullptr);
+    j.tw.Step();
+    j.Clear("C1", "P1");
+    j.tw.Step();
+    EXPECT_TRUE(j.Cluster("C1")->playerMoved);
+    EXPECT_FALSE(gate->activeSelf()) << "the cluster's gates are removed all the same";
+    j.tw.StepSeconds(1.5);
+    EXPECT_FALSE(j.mover->isPlayerMoving);
+    EXPECT_EQ(j.mover->pointNumber, 1);
+    EXPECT_LT(Vector3::Distance(j.player->position(), Vector3::zero()), 1e-4f);
+    EXPECT_FALSE(j.platforms->isFinish);
+}
+
+TEST(Travel, AJumpBeyondTheLastPointIsRefusedWithOneWarning) {
+    Level level = TwoStops();
+    level.shootPoints = {"start", "P1/Point"}; // C2 has no point to send the player to
+    JourneyWorld j(level);
+    j.tw.Step();
+    j.Clear("C1", "P1");
+    j.tw.StepSeconds(1.2);
+    ASSERT_EQ(j.mover->pointNumber, 2);
+    const Vector3 before = j.player->position();
+    Log::ClearLines();
+    j.Clear("C2", "P2");
+    j.tw.StepSeconds(1.5);
+    int warnings = 0;
+    for (const LogLine& l : Log::Lines())
+        if (l.level == LogLevel::Warning &&
+            l.message.find("no shooting point 2") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(j.mover->isPlayerMoving);
+    EXPECT_FALSE(j.mover->timerStarted);
+    EXPECT_EQ(j.mover->pointNumber, 2);
+    EXPECT_EQ(j.player->position(), before);
+    EXPECT_TRUE(j.bow->arrow) << "the bow keeps its arrow";
+}
+
+TEST(Travel, APointUnderNoPlatformIsNotAFinish) {
+    Level level = TwoStops();
+    level.moreObjects = R"({"id": "loose", "name": "Loose Point", "position": [0, 2, 10]},)";
+    level.shootPoints = {"start", "loose"};
+    JourneyWorld j(level);
+    j.tw.Step();
+    j.Clear("C1", "P1");
+    j.tw.StepSeconds(1.2);
+    EXPECT_EQ(j.mover->pointNumber, 2);
+    EXPECT_FALSE(j.platforms->isFinish);
+    EXPECT_TRUE(j.bow->arrow);
+}
+
+// The flight shake's countdown starts at 1.4 s and only runs in flight: none in
+// the first jump, about 0.4 s into the second, then 0.2 s into every second jump.
+TEST(Travel, TheFlightShakeComesInTheSecondJump) {
+    Level level;
+    for (int i = 1; i <= 4; ++i)
+        level.clusters.push_back(ClusterSpec{
+            "C" + std::to_string(i), {PlatformSpec{"P" + std::to_string(i), 1, false, 20.f * i}}});
+    level.shootPoints = {"start", "P1/Point", "P2/Point", "P3/Point", "P4/Point"};
+    JourneyWorld j(level);
+    auto flying = [&] {
+        return j.mover->cmCam->noise.profile == CamRigShake::instance()->FlyingShakeProfile;
+    };
+    // Frames after the jump's start until the flight shake, or -1 within the jump.
+    auto jump = [&](const std::string& c, const std::string& p) {
+        j.Clear(c, p);
+        j.tw.Step();
+        EXPECT_TRUE(j.mover->isPlayerMoving);
+        int at = -1;
+        for (int frame = 1; frame <= 60; ++frame) {
+            j.tw.Step();
+            if (at < 0 && flying()) at = frame;
+        }
+        EXPECT_FALSE(j.mover->isPlayerMoving);
+        j.tw.Step(10);
+        return at;
+    };
+    j.tw.Step();
+    EXPECT_EQ(jump("C1", "P1"), -1);
+    EXPECT_NEAR(j.mover->timer, 0.4f, 0.02f) << "landing stops the countdown without a reset";
+    EXPECT_NEAR(jump("C2", "P2"), 24, 1) << "0.4 s into the second jump (float rounding: a frame)";
+    EXPECT_FLOAT_EQ(j.mover->timer, 1.2f);
+    EXPECT_EQ(jump("C3", "P3"), -1);
+    EXPECT_NEAR(jump("C4", "P4"), 12, 1) << "0.2 s into the fourth";
+}
