@@ -120,6 +120,11 @@ const Switch kSwitches[] = {
          o.scene = v;
          return std::string();
      }},
+    {"--qa", "", "show the testers' level console (development builds always do)",
+     [](Options& o, std::string_view, std::string_view) {
+         o.qa = true;
+         return std::string();
+     }},
     {"--help", "", "print this text and quit",
      [](Options& o, std::string_view, std::string_view) {
          o.help = true;

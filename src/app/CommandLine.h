@@ -15,6 +15,7 @@ struct Options {
     std::string screenshotFile;
     int level = -1;    // -1 = not given
     std::string scene; // a scene to open instead of the main scene
+    bool qa = false;   // offer the testers' level console in a release build
     bool help = false;
 };
 

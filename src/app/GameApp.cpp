@@ -3,6 +3,7 @@
 #include "GameTypes.h"
 #include "app/Engine.h"
 #include "flow/StartingLevel.h"
+#include "flow/TesterTools.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -28,6 +29,8 @@ int Fail(const std::string& message, int status) {
 }
 
 bool LoadFirstScene(World& world, const Options& options) {
+    // The testers' tools are decided before the main scene's behaviours start.
+    TesterTools::SetRequested(options.qa);
     std::string scene = options.scene.empty() ? world.scenes().ScenePathAt(0) : options.scene;
     std::string error;
     if (!world.scenes().LoadSceneNow(scene, &error)) return false;
@@ -80,7 +83,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     if (!overlay)
         Log::Error("no log window: " + error);
     else if (logWindow)
-        renderer.SetOverlay([&](int w, int h) { DrawLogWindow(*overlay, *logWindow, w, h); });
+        renderer.SetOverlay([&](int w, int h) { overlay->Draw(*logWindow, w, h); });
     window.SetEventListener([&](const void* event) {
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
         sdlInput.Handle(event, world.input());
@@ -144,7 +147,7 @@ int RunGame(const Options& options) {
         UiSprites::SetIconFont(fonts.icons);
         UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
-        InstallRenderPasses(renderer, world);
+        InstallUiPass(renderer, world);
         if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
         status = RunWindowed(world, options, *window, renderer);
         // The renderer's GL objects go before the window's context does.
