@@ -210,6 +210,8 @@ private:
     "arrowHolderObject": {"ref": "holder"}, "arrowsAmount": )" +
                std::to_string(level.arrows) + R"(, "power": )" + Num(level.power) + R"(}]},
   {"id": "start", "name": "Start"},
+  {"name": "Floor", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
+   "behaviours": [{"type": "BoxCollider", "size": [400, 1, 800]}]},
   )" + level.moreObjects +
                R"(
   {"id": "hero", "template": "templates/player/player.json",
