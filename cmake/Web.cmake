@@ -10,6 +10,13 @@ list(REMOVE_ITEM volley_services_srcs "${CMAKE_SOURCE_DIR}/src/platform/services
 set_property(TARGET volley_services PROPERTY SOURCES ${volley_services_srcs}
   "${CMAKE_SOURCE_DIR}/src/platform/services/web/HttpHeadWeb.cpp")
 target_sources(volley_app_lib PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/BrowserLoop.cpp")
+# The browser loop leaves main() and the functions that called it by a thrown
+# JavaScript exception and keeps their stack frames for the frames to come.
+# Code that can catch exceptions would free those frames on the way out, so
+# the files on that way are compiled without exception handling.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/src/app/main.cpp"
+  "${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp" "${CMAKE_SOURCE_DIR}/src/app/web/BrowserLoop.cpp"
+  PROPERTIES COMPILE_OPTIONS -fignore-exceptions)
 
 # Every program gets room to grow; exceptions are on throughout (the toolchain
 # file): the scene and project loaders catch the JSON parser's errors.
@@ -21,15 +28,19 @@ set(volley_web_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 set(volley_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
-set(volley_preload "--preload-file" "${VOLLEY_ASSETS_DIR}@${VOLLEY_ASSETS_DIR}")
+set(volley_preload "SHELL:--preload-file ${VOLLEY_ASSETS_DIR}@${VOLLEY_ASSETS_DIR}")
 foreach(f ${volley_fonts})
-  list(APPEND volley_preload "--preload-file" "${f}@${f}")
+  list(APPEND volley_preload "SHELL:--preload-file ${f}@${f}")
 endforeach()
+# SDL's sound resumes on the first touch or key (browsers start audio only
+# after a gesture). The names start with "$", which no shell passes unharmed.
+set(volley_web_js_functions "${CMAKE_BINARY_DIR}/web-js-functions.json")
+file(WRITE "${volley_web_js_functions}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(volley PRIVATE ${volley_web_link}
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sFETCH=1
   -lidbfs.js -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${volley_web_js_functions}"
   ${volley_preload})
 set_property(TARGET volley APPEND PROPERTY LINK_DEPENDS ${volley_fonts})
 set_target_properties(volley PROPERTIES SUFFIX ".js")
@@ -46,3 +57,9 @@ if(VOLLEY_TESTS)
     endif()
   endforeach()
 endif()
+
+# The page around the game goes next to it.
+add_custom_command(TARGET volley POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
+    "${CMAKE_SOURCE_DIR}/web/volley-page.js" "$<TARGET_FILE_DIR:volley>"
+  COMMENT "Copying the page")

@@ -1,10 +1,15 @@
 # The browser build: Emscripten's toolchain, finding the libraries that
 # scripts/install-deps-web builds into $VOLLEY_WEB_DEPS (default .cache/web-deps).
-if(DEFINED ENV{VOLLEY_WEB_DEPS})
-  set(VOLLEY_WEB_DEPS "$ENV{VOLLEY_WEB_DEPS}")
-else()
-  get_filename_component(VOLLEY_WEB_DEPS "${CMAKE_CURRENT_LIST_DIR}/../.cache/web-deps" ABSOLUTE)
+# The folder is kept in the cache, so later runs of CMake need no variable.
+if(NOT VOLLEY_WEB_DEPS)
+  if(DEFINED ENV{VOLLEY_WEB_DEPS})
+    set(dir "$ENV{VOLLEY_WEB_DEPS}")
+  else()
+    get_filename_component(dir "${CMAKE_CURRENT_LIST_DIR}/../.cache/web-deps" ABSOLUTE)
+  endif()
+  set(VOLLEY_WEB_DEPS "${dir}" CACHE PATH "The libraries of the browser build")
 endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VOLLEY_WEB_DEPS)
 set(VOLLEY_WEB_PREFIX "${VOLLEY_WEB_DEPS}/prefix")
 if(NOT EXISTS "${VOLLEY_WEB_PREFIX}/.contents")
   message(FATAL_ERROR "no web libraries in ${VOLLEY_WEB_PREFIX}: run scripts/install-deps-web")
@@ -17,7 +22,8 @@ else()
 endif()
 include("${VOLLEY_EMSCRIPTEN}/cmake/Modules/Platform/Emscripten.cmake")
 
-list(APPEND CMAKE_FIND_ROOT_PATH "${VOLLEY_WEB_PREFIX}")
+# Ahead of Emscripten's own folder, whose SDL2 files would fetch its SDL port.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${VOLLEY_WEB_PREFIX}")
 # C++ exceptions are caught (the JSON loaders report broken files by them).
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 # Bullet's CMake file names its libraries without a folder.

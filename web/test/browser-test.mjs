@@ -12,11 +12,14 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 
-const require = createRequire(import.meta.url);
-const puppeteer = require('puppeteer-core');
+// puppeteer-core lives with the other web dependencies (scripts/install-deps-web).
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const deps = process.env.VOLLEY_WEB_DEPS || join(repo, '.cache/web-deps');
+const puppeteer = createRequire(join(deps, 'node', 'package.json'))('puppeteer-core');
 
 const args = process.argv.slice(2);
 const shotAt = args.indexOf('--screenshot');
@@ -34,6 +37,8 @@ function check(ok, what, detail = '') {
   if (!ok) failures++;
   return ok;
 }
+// What the page printed, shown when the test fails.
+const log = [];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function findChromium() {
@@ -77,7 +82,7 @@ async function launch(executablePath, profile) {
 }
 
 // Opens the page and waits for the game's first frame; returns the page.
-async function open(browser, url, log) {
+async function open(browser, url) {
   const page = (await browser.pages())[0] || (await browser.newPage());
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
@@ -153,7 +158,6 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'volley-browser-'));
   const scratch = mkdtempSync(join(tmpdir(), 'volley-store-'));
-  const log = [];
   let browser;
   try {
     try {
@@ -163,7 +167,7 @@ async function main() {
       return SKIP;
     }
     const opened = Date.now();
-    let page = await open(browser, url, log);
+    let page = await open(browser, url);
     const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
     console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page opened` +
       ` (${Date.now() - opened} ms with the browser's own start-up)`);
@@ -214,7 +218,7 @@ async function main() {
     // The browser closes and starts again on the same profile.
     await browser.close();
     browser = await launch(chromium, profile);
-    page = await open(browser, url, log);
+    page = await open(browser, url);
     await playFor(page, 1);
     const restarted = await savedProgress(page, scratch);
     check(restarted.level === played.level && restarted.coins === played.coins &&
@@ -235,7 +239,16 @@ async function main() {
   return failures ? 1 : 0;
 }
 
-main().then((code) => process.exit(code), (e) => {
+function showLog() {
+  console.log('the page printed:\n  ' + log.slice(-40).join('\n  '));
+}
+
+main().then((code) => {
+  if (code === 1) showLog();
+  process.exit(code);
+}, (e) => {
   console.log('FAIL the browser test stopped: ' + (e.stack || e));
+  showLog();
+  console.log('browser: 0 passed, 1 failed');
   process.exit(1);
 });
