@@ -83,10 +83,10 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     if (!overlay)
         Log::Error("no log window: " + error);
     else if (logWindow)
-        renderer.SetOverlay([&](int w, int h) { overlay->Draw(*logWindow, w, h); });
+        renderer.SetOverlay([&](int w, int h) { DrawLogWindow(*overlay, *logWindow, w, h); });
     window.SetEventListener([&](const void* event) {
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
-        sdlInput.Handle(event, world.input());
+        sdlInput.Handle(event, Input::Of(world));
     });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -147,7 +147,7 @@ int RunGame(const Options& options) {
         UiSprites::SetIconFont(fonts.icons);
         UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
-        InstallUiPass(renderer, world);
+        InstallRenderPasses(renderer, world);
         if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
         status = RunWindowed(world, options, *window, renderer);
         // The renderer's GL objects go before the window's context does.

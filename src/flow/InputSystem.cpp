@@ -1,6 +1,7 @@
 #include "flow/InputSystem.h"
 
 #include "platform/core/World.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Render.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ Camera* InputSystem::MainCamera() {
 // The primary pointer where it is now, at the camera's near clip distance.
 Vector3 InputSystem::ScreenToWorldPoint() {
     Camera* camera = MainCamera();
-    const Vector2 p = world().input().pointerPosition();
+    const Vector2 p = Input::Of(world()).pointerPosition();
     return camera->ScreenToWorldPoint({p.x, p.y, camera->nearClipPlane});
 }
 

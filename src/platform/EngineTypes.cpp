@@ -1,6 +1,7 @@
 #include "platform/EngineTypes.h"
 
 void RegisterEngineTypes() {
+    engine_types::Data();
     engine_types::Physics();
     engine_types::Anim();
     engine_types::Particles();

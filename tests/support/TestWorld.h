@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/InputState.h"
 
 #include <string>
 #include <string_view>
@@ -29,11 +30,11 @@ public:
     // Steps until `seconds` of game time have passed (whole frames).
     void StepSeconds(double seconds);
 
-    void PointerDown(Vector2 p, int id = 0) { world_->input().PointerPress(id, p); }
-    void PointerMove(Vector2 p, int id = 0) { world_->input().PointerMove(id, p); }
-    void PointerUp(Vector2 p, int id = 0) { world_->input().PointerRelease(id, p); }
-    void KeyDown(Key k) { world_->input().KeyPress(k); }
-    void KeyUp(Key k) { world_->input().KeyRelease(k); }
+    void PointerDown(Vector2 p, int id = 0) { Input::Of(*world_).PointerPress(id, p); }
+    void PointerMove(Vector2 p, int id = 0) { Input::Of(*world_).PointerMove(id, p); }
+    void PointerUp(Vector2 p, int id = 0) { Input::Of(*world_).PointerRelease(id, p); }
+    void KeyDown(Key k) { Input::Of(*world_).KeyPress(k); }
+    void KeyUp(Key k) { Input::Of(*world_).KeyRelease(k); }
 
     bool LogContains(std::string_view text) const { return Log::Contains(text); }
     bool LogContains(LogLevel level, std::string_view text) const {

@@ -2,9 +2,25 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/data/SceneFile.h"
 
 #include <algorithm>
+
+namespace {
+
+SceneReader g_reader;
+
+} // namespace
+
+void SceneManager::SetReader(const SceneReader& reader) {
+    g_reader = reader;
+}
+
+const SceneReader* SceneManager::Reader(std::string& error) {
+    if (g_reader.readFile && g_reader.readJson && g_reader.readTemplate) return &g_reader;
+    error = "scene files cannot be read: no scene reader is installed (RegisterEngineTypes "
+            "installs the data module's)";
+    return nullptr;
+}
 
 SceneManager::SceneManager(World& world)
     : world_(world), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, 0)),
@@ -147,7 +163,8 @@ Scene* SceneManager::CreateScene(std::string name) {
 Scene* SceneManager::LoadSceneNow(const std::string& path, std::string* error) {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::string err;
-    if (!ReadSceneFile(world_, Resolve(path), path, roots, err)) {
+    const SceneReader* reader = Reader(err);
+    if (!reader || !reader->readFile(world_, Resolve(path), path, roots, err)) {
         Log::Error(err);
         if (error) *error = err;
         return nullptr;
@@ -159,7 +176,8 @@ Scene* SceneManager::LoadSceneFromJson(const std::string& json, const std::strin
                                        std::string* error) {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::string err;
-    if (!ReadSceneJson(world_, json, name, roots, err)) {
+    const SceneReader* reader = Reader(err);
+    if (!reader || !reader->readJson(world_, json, name, roots, err)) {
         Log::Error(err);
         if (error) *error = err;
         return nullptr;
@@ -170,7 +188,9 @@ Scene* SceneManager::LoadSceneFromJson(const std::string& json, const std::strin
 SceneObject* SceneManager::LoadTemplate(const std::string& path, std::string* error) {
     if (auto it = templateByPath_.find(path); it != templateByPath_.end()) return it->second;
     std::string err;
-    std::unique_ptr<SceneObject> root = ReadTemplateFile(world_, Resolve(path), path, err);
+    const SceneReader* reader = Reader(err);
+    std::unique_ptr<SceneObject> root =
+        reader ? reader->readTemplate(world_, Resolve(path), path, err) : nullptr;
     if (!root) {
         if (error) *error = err;
         return nullptr;
@@ -195,7 +215,8 @@ void SceneManager::Progress() {
         }
         if (p.stage == 0) {
             std::string err;
-            if (!ReadSceneFile(world_, Resolve(p.path), p.path, p.staged, err)) {
+            const SceneReader* reader = Reader(err);
+            if (!reader || !reader->readFile(world_, Resolve(p.path), p.path, p.staged, err)) {
                 Log::Error(err);
                 p.staged.clear();
                 p.op.Complete(err);

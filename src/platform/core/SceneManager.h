@@ -6,6 +6,7 @@
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneReader.h"
 
 #include <map>
 #include <memory>
@@ -22,6 +23,9 @@ class SceneManager {
 public:
     explicit SceneManager(World& world);
     ~SceneManager();
+
+    // The reader of scene and template files for every world (the data module's).
+    static void SetReader(const SceneReader& reader);
 
     void SetSceneList(std::vector<std::string> paths);
     int sceneCountInBuildSettings() const { return static_cast<int>(list_.size()); }
@@ -85,6 +89,8 @@ private:
                   std::vector<std::unique_ptr<SceneObject>> roots);
     void Unload(Scene& scene);
     std::string Resolve(const std::string& path) const;
+    // The installed reader, or nullptr with `error` explaining that none is.
+    static const SceneReader* Reader(std::string& error);
 
     World& world_;
     std::vector<std::string> list_;

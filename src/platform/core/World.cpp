@@ -60,8 +60,7 @@ void World::Frame(double unscaledDelta) {
     c.deltaTime = static_cast<float>(scaled);
     c.time += scaled;
 
-    for (auto& [id, s] : systems_)
-        s->Input(*this);
+    RunSystems(&WorldSystem::Input);
 
     fixedAccumulator_ += scaled;
     int steps = 0;
@@ -69,8 +68,7 @@ void World::Frame(double unscaledDelta) {
         c.inFixedStep = true;
         c.fixedTime += c.fixedDeltaTime;
         RunSteps(fixedUpdates_, &Behaviour::OnFixedUpdate, &BehaviourType::hasFixedUpdate);
-        for (auto& [id, s] : systems_)
-            s->FixedStep(*this);
+        RunSystems(&WorldSystem::FixedStep);
         c.inFixedStep = false;
         fixedAccumulator_ -= c.fixedDeltaTime;
         ++steps;
@@ -83,18 +81,21 @@ void World::Frame(double unscaledDelta) {
 
     routines_.ResumeReady();
 
-    for (auto& [id, s] : systems_)
-        s->Animate(*this);
+    RunSystems(&WorldSystem::Animate);
 
     RunSteps(lateUpdates_, &Behaviour::OnLateUpdate, &BehaviourType::hasLateUpdate);
-    for (auto& [id, s] : systems_)
-        s->Late(*this);
+    RunSystems(&WorldSystem::Late);
 
     EndOfFrame();
 
-    for (auto& [id, s] : systems_)
-        s->Render(*this);
-    input_.EndFrame();
+    RunSystems(&WorldSystem::Render);
+    RunSystems(&WorldSystem::AfterRender);
+}
+
+void World::RunSystems(void (WorldSystem::*hook)(World&)) {
+    // By index: a hook may add a system (a module's Ensure), which grows the list.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        (systems_[i].second.get()->*hook)(*this);
 }
 
 void World::RunSteps(std::vector<Behaviour*>& list, void (Behaviour::*step)(),
@@ -323,8 +324,7 @@ void World::EndOfFrame() {
         }
     }
     scenes_.Progress();
-    for (auto& [id, s] : systems_)
-        s->EndOfFrame(*this);
+    RunSystems(&WorldSystem::EndOfFrame);
     Compact();
 }
 

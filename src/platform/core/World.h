@@ -9,7 +9,7 @@
 //   5. animation systems (animators, tweens)
 //   6. OnLateUpdate, then late systems (cameras)
 //   7. deferred destroys, scene loading and unloading
-//   8. rendering
+//   8. rendering, then the systems' AfterRender (input clears its frame state)
 #pragma once
 
 #include "platform/core/ComponentRegistry.h"
@@ -21,7 +21,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSystem.h"
-#include "platform/input/InputState.h"
 
 #include <memory>
 #include <string>
@@ -58,7 +57,6 @@ public:
     // The enabled components of every listed kind (cameras, renderers, animators, ...).
     ComponentRegistry& components() { return components_; }
     const ComponentRegistry& components() const { return components_; }
-    InputState& input() { return input_; }
     const std::string& assetsDir() const { return options_.assetsDir; }
 
     // A new empty object, a root of `scene` (default: the active scene).
@@ -108,6 +106,8 @@ private:
     void Compact();
     void DestroyNow(std::unique_ptr<SceneObject> object);
     void DestroyAllNow();
+    // Runs one hook of every system, those added during the pass included.
+    void RunSystems(void (WorldSystem::*hook)(World&));
 
     WorldOptions options_;
     Clock clock_;
@@ -115,7 +115,6 @@ private:
     RoutineScheduler routines_;
     Layers layers_;
     ComponentRegistry components_;
-    InputState input_;
     SceneManager scenes_;
     double fixedAccumulator_ = 0;
 

@@ -174,5 +174,5 @@ void InputScript::Feed(int64_t frame, InputState& input) {
 }
 
 void InputScriptPlayer::Input(World& world) {
-    script_.Feed(world.clock().frameCount, world.input());
+    script_.Feed(world.clock().frameCount, Input::Of(world));
 }

@@ -113,5 +113,10 @@ void InputState::EndFrame() {
 }
 
 InputState& Input::state() {
-    return World::Current().input();
+    return Of(World::Current());
+}
+
+InputState& Input::Of(World& world) {
+    if (InputState* s = world.GetSystem<InputState>()) return *s;
+    return world.AddSystem(std::make_unique<InputState>());
 }

@@ -1,9 +1,12 @@
 // Pointer, touch and keyboard state of one frame. Mouse and touches feed one
 // primary pointer; events fed between frames (by the platform backend, the
-// input script or a test) are seen by the next frame.
+// input script or a test) are seen by the next frame. Each world keeps its
+// state as one of its systems (Input::Of), which clears what lasts one frame
+// once the frame has been drawn.
 #pragma once
 
 #include "platform/core/Vector2.h"
+#include "platform/core/WorldSystem.h"
 
 #include <string>
 #include <string_view>
@@ -48,7 +51,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-class InputState {
+class InputState : public WorldSystem {
 public:
     // The primary pointer: the first finger down, or the mouse.
     bool pointerDown() const { return pointerDown_; } // went down this frame
@@ -75,8 +78,9 @@ public:
     void KeyRelease(Key k);
     void AddText(std::string_view text) { text_ += text; }
 
-    // Clears what lasts one frame; run by the world after each frame.
+    // Clears what lasts one frame.
     void EndFrame();
+    void AfterRender(World&) override { EndFrame(); }
 
 private:
     Touch* Find(int id);
@@ -91,6 +95,8 @@ private:
 // Game-facing access to the current world's input.
 struct Input {
     static InputState& state();
+    // The input state of `world`, made on first use.
+    static InputState& Of(World& world);
     static bool GetKey(Key k) { return state().GetKey(k); }
     static bool GetKeyDown(Key k) { return state().GetKeyDown(k); }
     static bool GetKeyUp(Key k) { return state().GetKeyUp(k); }

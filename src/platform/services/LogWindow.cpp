@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/InputState.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void LogWindow::AddLine(std::string_view key, std::string_view value, std::strin
 }
 
 void LogWindow::Input(World& world) {
-    const InputState& input = world.input();
+    const InputState& input = Input::Of(world);
     const auto began = std::count_if(input.touches().begin(), input.touches().end(),
                                      [](const Touch& t) { return t.phase == TouchPhase::Began; });
     if (input.GetKeyDown(Key::F1) || began == 3) visible = !visible;

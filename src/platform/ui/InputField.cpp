@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/InputState.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -87,7 +88,7 @@ void InputField::OnStart() {
 
 void InputField::OnUpdate() {
     if (!focused_) return;
-    InputState& in = world().input();
+    InputState& in = Input::Of(world());
     if (!interactable || !GroupsAllowInteraction(object())) return DeactivateInputField();
     // A press that did not land on the field ends editing.
     if (in.pointerDown()) {

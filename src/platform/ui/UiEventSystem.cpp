@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Graphic.h"
@@ -98,7 +99,7 @@ SceneObject* UiEventSystem::Raycast(World& world, Vector2 position) const {
 }
 
 void UiEventSystem::Input(World& world) {
-    const InputState& in = world.input();
+    const InputState& in = Input::Of(world);
     const Vector2 pos = in.pointerPosition();
     PointerEventData data{pos, {0, 0}, pos, PointerId(in)};
     if (in.pointerDown()) {

@@ -32,7 +32,7 @@ TEST(InputScript, DrivesThePointerFrameByFrame) {
     public:
         explicit Probe(std::vector<Seen>& out) : out_(out) {}
         void Animate(World& world) override {
-            const InputState& in = world.input();
+            const InputState& in = Input::Of(world);
             out_.push_back({in.pointerDown(), in.pointerHeld(), in.pointerUp(),
                             in.pointerPosition(), in.pointerDelta()});
         }

@@ -99,7 +99,7 @@ TEST_F(UiControls, InputFieldTakesWholeNumbersAndSubmitsOnReturn) {
     field->onSubmit += [&](const std::string& s) { submitted = s; };
 
     auto type = [&](const std::string& s) {
-        tw->input().AddText(s);
+        Input::Of(tw.world()).AddText(s);
         tw.Step();
     };
     type("5");
