@@ -41,4 +41,3 @@ protected:
 private:
     Vector3 ScreenToWorldPoint();
 };
-

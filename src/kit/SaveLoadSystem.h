@@ -41,4 +41,3 @@ private:
     std::unique_ptr<SaveLoadData> data_;
     RoutineHandle coolDown_;
 };
-

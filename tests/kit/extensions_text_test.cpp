@@ -82,7 +82,10 @@ TEST(ExtensionsText, UppercaseWords) {
         {"😀 ok", "😀 Ok"},
         {"\xff abc", "\xff Abc"},
         {"x \xc3", "X \xc3"},
-        {"\xc3 \xa9" "a", "\xc3 \xa9" "a"},
+        {"\xc3 \xa9"
+         "a",
+         "\xc3 \xa9"
+         "a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Extensions::UppercaseWords(c.in), c.out) << '"' << c.in << '"';

@@ -1,5 +1,5 @@
-#include "kit/AutoDestroy.h"
 #include "GameTypes.h"
+#include "kit/AutoDestroy.h"
 #include "kit/NeaonActivator.h"
 #include "kit/ObjectRotateControl.h"
 #include "kit/Spliter.h"

@@ -15,10 +15,12 @@ struct SceneReader {
     // Builds the root objects of a scene file, detached; on failure returns
     // false with `error` set and leaves nothing behind.
     bool (*readFile)(World& world, const std::string& fullPath, const std::string& name,
-                     std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error) = nullptr;
+                     std::vector<std::unique_ptr<SceneObject>>& roots,
+                     std::string& error) = nullptr;
     // The same for the text of a scene file.
     bool (*readJson)(World& world, std::string_view text, const std::string& name,
-                     std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error) = nullptr;
+                     std::vector<std::unique_ptr<SceneObject>>& roots,
+                     std::string& error) = nullptr;
     // Builds the object of a template file, detached; nullptr with `error` set on failure.
     std::unique_ptr<SceneObject> (*readTemplate)(World& world, const std::string& fullPath,
                                                  const std::string& name,

@@ -7,9 +7,7 @@ namespace {
 
 class UiControls : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UiEventSystem::Ensure(tw.world());
-    }
+    void SetUp() override { UiEventSystem::Ensure(tw.world()); }
     SceneObject* Load(const std::string& json) {
         tw.LoadJson(json);
         SceneObject* root = tw->scenes().GetActiveScene()->GetRootObjects().front();
