@@ -9,6 +9,7 @@ namespace Kestrel::UI {
 void ButtonFeedback::fields(FieldVisitor& v) {
     v("sound", sound);
     v("pressedScale", pressedScale);
+    v("scaled", scaled);
 }
 
 void ButtonFeedback::OnStart() {
@@ -37,7 +38,8 @@ void ButtonFeedback::OnLateUpdate() {
     if (pressed == shrunk_) return;
     shrunk_ = pressed;
     const float s = pressed ? pressedScale : 1.0f;
-    object().SetLocalScale({s, s, 1});
+    SceneObject* target = scaled ? scaled.get() : &object();
+    target->SetLocalScale({s, s, 1});
 }
 
 } // namespace Kestrel::UI

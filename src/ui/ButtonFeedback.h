@@ -1,7 +1,8 @@
-// What a press of a button feels like: it shrinks a little while held and a
-// tap sound plays on each click.
+// What a press of a button feels like: it (or the object named in `scaled`)
+// shrinks a little while held, and a tap sound plays on each click.
 #pragma once
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
 #include <string>
@@ -12,6 +13,7 @@ class ButtonFeedback : public Behaviour {
 public:
     std::string sound = "GatePass"; // designer-set: a sound effect name ("Coin", ...)
     float pressedScale = 0.94f;     // designer-set: the button's scale while held
+    Ref<SceneObject> scaled;        // designer-set: what shrinks; none for the button itself
 
     void fields(FieldVisitor& v) override;
 

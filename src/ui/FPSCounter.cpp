@@ -15,17 +15,18 @@ void FPSCounter::OnStart() {
 }
 
 Routine FPSCounter::Count() {
-    int frames = 0;
-    float elapsed = 0;
-    co_await NextFrame();
     for (;;) {
-        elapsed += Time::deltaTime();
-        ++frames;
-        if (elapsed >= 1.0f) break;
+        int frames = 0;
+        float elapsed = 0;
         co_await NextFrame();
+        for (;;) {
+            elapsed += Time::deltaTime();
+            ++frames;
+            if (elapsed >= 1.0f) break;
+            co_await NextFrame();
+        }
+        if (Text* text = counterText.get()) text->SetText(std::to_string(frames));
     }
-    if (Text* text = counterText.get()) text->SetText(std::to_string(frames));
-    StartRoutine(Count());
 }
 
 } // namespace Kestrel::UI

@@ -12,7 +12,8 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-    // One measuring window; it starts the next one when it ends.
+    // The measuring routine: one window after another, each starting with a
+    // fresh count the frame after the last one ended.
     Routine Count();
 
 protected:

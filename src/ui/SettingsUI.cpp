@@ -47,11 +47,13 @@ void SettingsUI::fields(FieldVisitor& v) {
 }
 
 void SettingsUI::OnStart() {
-    Button* gear = settings ? settings->object().GetBehaviour<Button>() : nullptr;
+    Button* gear = settings ? settings->object().GetBehaviourInParent<Button>(true) : nullptr;
     if (gear)
         gear->onClick.Add([this] { OnClickOnSettings(); }, this);
     else
-        Log::Error("SettingsUI on '" + object().name + "': no Button on the settings gear", this);
+        Log::Error("SettingsUI on '" + object().name +
+                       "': no Button on the settings gear or above it",
+                   this);
     if (Button* b = soundButton.get()) b->onClick.Add([this] { OnSoundClick(); }, this);
     if (Button* b = vibrationButton.get()) b->onClick.Add([this] { OnVibrationClick(); }, this);
     Init();

@@ -21,7 +21,7 @@ public:
     Ref<Button> soundButton;     // its image fades with the panel
     Ref<Button> vibrationButton; // its image fades; its object is on while the panel is open
     Ref<Image> underlayImage;    // the plate behind the two buttons; fades with the panel
-    Ref<Image> settings;         // the gear; a Button on its object opens and closes the panel
+    Ref<Image> settings;         // the gear; a Button on it or above it opens and closes the panel
     Ref<Image> sound;            // the sound icon; fades with the panel
     Ref<Image> vibration;        // the vibration icon; fades with the panel
     bool settingsOpened = false; // open or opening

@@ -6,6 +6,7 @@
 #include "ui/CoinsUI.h"
 #include "ui/DevelopmentOnly.h"
 #include "ui/FPSCounter.h"
+#include "ui/FollowAlpha.h"
 #include "ui/LevelUI.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoseUI.h"
@@ -44,6 +45,7 @@ void game_types::Ui() {
     BehaviourTypes::Register<SettingsUI>("SettingsUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
+    BehaviourTypes::Register<FollowAlpha>("FollowAlpha");
     BehaviourTypes::Register<TutorialUI>("TutorialUI");
     BehaviourTypes::Register<TutorialClusterController>("TutorialClusterController");
     BehaviourTypes::Register<TutorialController>("Kestrel::UI::TutorialController");
