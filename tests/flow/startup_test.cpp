@@ -6,6 +6,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/data/ProjectFile.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace {
 
@@ -74,7 +77,8 @@ TEST_F(StartUpTest, WithoutASaveSystemTheStartLevelIsRefused) {
     EXPECT_TRUE(world->LogContains(LogLevel::Error, "no save system"));
 }
 
-// The game's own project and main scene: keys W and L end the placeholder levels.
+// The game's own project and main scene: a level ends as play ends it, and
+// the end screens' buttons lead to the next level or the same one again.
 class GameScenesTest : public FlowTest {
 protected:
     void SetUp() override {
@@ -87,58 +91,81 @@ protected:
         store = &(*world)->AddSystem(std::move(opened));
         (*world)->AddSystem(std::make_unique<AnalyticsClient>());
         social = &(*world)->AddSystem(std::make_unique<SocialClient>());
+        UiEventSystem::Ensure(world->world());
         ASSERT_NE(world->LoadFile("scenes/main.json"), nullptr);
         world->Step(10);
     }
-    void Press(const char* key) {
-        world->KeyDown(KeyFromName(key));
-        world->Step(1);
-        world->KeyUp(KeyFromName(key));
+    SceneObject* Canvas(const std::string& path) {
+        for (SceneObject* root : scenes().GetSceneAt(0)->GetRootObjects())
+            if (root->name == "Canvas") return root->Find(path);
+        return nullptr;
     }
-    std::string Sign() {
-        for (SceneObject* root : scenes().GetSceneAt(1)->GetRootObjects())
-            if (TextLabel* label = root->GetBehaviour<TextLabel>()) return label->text;
-        return "";
+    // A finger press and release on the middle of the canvas object at `path`.
+    void Tap(const std::string& path) {
+        SceneObject* o = Canvas(path);
+        RectTransform* rt = o ? o->GetBehaviour<RectTransform>() : nullptr;
+        ASSERT_NE(rt, nullptr) << path;
+        const Vector2 at = rt->screenRect().center();
+        world->PointerDown(at);
+        world->Step(1);
+        world->PointerUp(at);
+        world->Step(1);
+    }
+    // Ends the running level, waits for its end screen and presses its button.
+    void EndAndPress(bool won) {
+        GameC::Instance()->LevelEnd(won);
+        world->StepSeconds(0.6);
+        Tap(won ? kContinue : kRetry);
+        world->StepSeconds(0.6);
+    }
+    std::string LevelLabel() {
+        SceneObject* o = Canvas("Safe Area/HUD/Level/Pill/Label");
+        Text* text = o ? o->GetBehaviour<Text>() : nullptr;
+        return text ? text->text : "";
     }
     int Level() { return SLS::Data()->Game.Level.Value(); }
+
+    static constexpr const char* kContinue = "Win Screen/Content/Card/Continue";
+    static constexpr const char* kRetry = "Lose Screen/Content/Card/Retry";
 };
 
 TEST_F(GameScenesTest, WinsAndLossesWalkThroughTheLevelsAndLoopPastTheLast) {
-    ASSERT_EQ(scenes().sceneCountInBuildSettings(), 4);
-    ASSERT_EQ(LevelScenes(), std::vector<std::string>{"level1"});
-    EXPECT_EQ(Sign(), "Level 1");
+    const int count = scenes().sceneCountInBuildSettings() - 1;
+    ASSERT_GE(count, 2);
+    auto scene = [](int n) { return std::vector<std::string>{"level" + std::to_string(n)}; };
+    ASSERT_EQ(LevelScenes(), scene(1));
+    EXPECT_EQ(LevelLabel(), "LEVEL 1");
 
-    Press("W");
-    world->StepSeconds(0.9);
-    EXPECT_EQ(LevelScenes(), std::vector<std::string>{"level1"}) << "the next level waits a second";
-    Press("W"); // the level has ended: a second press changes nothing
-    world->StepSeconds(0.5);
-    EXPECT_EQ(LevelScenes(), std::vector<std::string>{"level2"});
-    EXPECT_EQ(Sign(), "Level 2");
+    GameC::Instance()->LevelEnd(true);
+    world->StepSeconds(2);
+    EXPECT_EQ(LevelScenes(), scene(1)) << "the win screen waits for its button";
+    Tap(kContinue);
+    Tap(kContinue); // the screen is fading out: a second press changes nothing
+    world->StepSeconds(0.6);
+    EXPECT_EQ(LevelScenes(), scene(2));
+    EXPECT_EQ(LevelLabel(), "LEVEL 2");
     EXPECT_EQ(Level(), 2);
 
-    Press("L");
-    world->StepSeconds(1.2);
-    EXPECT_EQ(LevelScenes(), std::vector<std::string>{"level2"});
+    EndAndPress(false);
+    EXPECT_EQ(LevelScenes(), scene(2));
     EXPECT_EQ(Level(), 2);
 
-    Press("W");
-    world->StepSeconds(1.2);
-    Press("W");
-    world->StepSeconds(1.2);
-    // Level 4 falls on scene 1 on the second pass: it is skipped for level 5, scene 2.
-    EXPECT_EQ(LevelScenes(), std::vector<std::string>{"level2"});
-    EXPECT_EQ(Level(), 5);
-
-    std::vector<AnalyticsRow> rows = Rows();
     std::vector<AnalyticsRow> expected{
-        {"start", "Game", "Level_1"}, {"complete", "Game", "Level_1"},
-        {"start", "Game", "Level_2"}, {"fail", "Game", "Level_2"},
-        {"start", "Game", "Level_2"}, {"complete", "Game", "Level_2"},
-        {"start", "Game", "Level_3"}, {"complete", "Game", "Level_3"},
-        {"start", "Game", "Level_4"},
+        {"start", "Game", "Level_1"}, {"complete", "Game", "Level_1"}, {"start", "Game", "Level_2"},
+        {"fail", "Game", "Level_2"},  {"start", "Game", "Level_2"},
     };
-    EXPECT_EQ(rows, expected);
+    for (int level = 2; level <= count; ++level) {
+        EndAndPress(true);
+        const std::string name = "Level_" + std::to_string(level);
+        expected.push_back({"complete", "Game", name});
+        expected.push_back({"start", "Game", "Level_" + std::to_string(level + 1)});
+    }
+    // The level past the last falls on scene 1 on the second pass: it is
+    // skipped for the one after it, on scene 2.
+    EXPECT_EQ(LevelScenes(), scene(2));
+    EXPECT_EQ(Level(), count + 2);
+    EXPECT_EQ(LevelLabel(), "LEVEL " + std::to_string(count + 2));
+    EXPECT_EQ(Rows(), expected);
 }
 
 } // namespace
