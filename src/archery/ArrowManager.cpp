@@ -6,7 +6,6 @@
 #include "arena/PlayerMove.h"
 #include "camera/CameraArrowsFollow.h"
 #include "kit/PoolManager.h"
-#include "kit/SLS.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 
@@ -34,12 +33,13 @@ void ArrowManager::OnStart() {
                        "': arrowHolderObject carries no ArrowHolder; shots are not tracked",
                    this);
     isArrowHolderEmpty = arrowHolder ? arrowHolder->CheckIsHolderEmpty() : true;
+    saveSystem_ = SaveLoadSystem::Instance();
 }
 
 void ArrowManager::OnUpdate() {
     isArrowShoot = !isArrowHolderEmpty;
     if (arrowsAmount <= 0) isArrowAvailable = false;
-    if (SaveLoadData* data = SLS::Data()) data->Game.Arrows.SetValue(arrowsAmount);
+    if (SaveLoadSystem* save = saveSystem_.get()) save->Data()->Game.Arrows.SetValue(arrowsAmount);
 }
 
 Ref<SceneObject> ArrowManager::GetAnArrow(Quaternion rotation, Ref<Bow> bow) {

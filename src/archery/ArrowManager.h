@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/PoolObject.h"
+#include "kit/SaveLoadSystem.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
@@ -54,4 +55,7 @@ private:
     // The next live pooled arrow at the spawn point, or none (one warning per level).
     SceneObject* TakeFromPool();
     bool warnedNoPool_ = false;
+    // Looked up once on the first frame: the count is written every frame, and
+    // a level played without the main scene (a sandbox) has no save system.
+    Ref<SaveLoadSystem> saveSystem_;
 };

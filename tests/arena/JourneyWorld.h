@@ -206,7 +206,7 @@ private:
     {"type": "PoolGenerator", "pools": [{"prefab": "templates/archery/arrow.json", "count": 40}]}]},
   {"id": "holder", "name": "Arrow Holder", "behaviours": [{"type": "ArrowHolder"}]},
   {"name": "Supply", "behaviours": [{"type": "ArrowManager", "arrowPref": "templates/archery/arrow.json",
-    "spawnPoint": {"ref": "hero/Bow/Nock/Spawn"}, "ghostArrow": {"ref": "hero/Bow/Nock"},
+    "spawnPoint": {"ref": "hero/Bow/Model/Nock/Spawn"}, "ghostArrow": {"ref": "hero/Bow/Model/Nock"},
     "arrowHolderObject": {"ref": "holder"}, "arrowsAmount": )" +
                std::to_string(level.arrows) + R"(, "power": )" + Num(level.power) + R"(}]},
   {"id": "start", "name": "Start"},
