@@ -120,7 +120,7 @@ public:
     void fields(FieldVisitor& v) override;
 };
 
-// Ambient light, fog and the sky of the scene; the first enabled one counts.
+// Ambient light, fog and the sky of the scene; the one enabled last counts.
 class RenderSettings : public Behaviour {
 public:
     using ListedAs = RenderSettings;

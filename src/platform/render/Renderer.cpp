@@ -76,6 +76,13 @@ Instance MakeInstance(const MeshRenderer& r) {
     return in;
 }
 
+// The sun and the sky of the scene loaded last (a level over the main scene)
+// set the look; the main scene's apply again once the level is gone.
+template <class K> const K* Newest(const ComponentRegistry& live) {
+    const std::vector<K*> all = live.All<K>();
+    return all.empty() ? nullptr : all.back();
+}
+
 const RenderSettings& DefaultSettings() {
     static const RenderSettings defaults;
     return defaults;
@@ -306,7 +313,7 @@ void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& view
     gl.Uniform1i(p.texture, 0);
     Vector3 dir(0.3f, -0.8f, 0.5f);
     Color light = Color::black();
-    if (const Light* sun = world.components().First<Light>()) {
+    if (const Light* sun = Newest<Light>(world.components())) {
         dir = sun->object().forward();
         light = sun->color * sun->intensity;
     }
@@ -455,7 +462,7 @@ void Renderer::Impl::Frame(World& world) {
     gl.Viewport(0, 0, width, height);
 
     const ComponentRegistry& live = world.components();
-    const RenderSettings* settings = live.First<RenderSettings>();
+    const RenderSettings* settings = Newest<RenderSettings>(live);
     const RenderSettings& env = settings ? *settings : DefaultSettings();
     Camera* camera =
         live.FindFirst<Camera>([](const Camera& c) { return c.object().CompareTag("MainCamera"); });

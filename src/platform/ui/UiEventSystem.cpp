@@ -27,6 +27,9 @@ std::vector<Canvas*> Canvases(World& world) {
 }
 
 float OwnAlpha(const SceneObject& o) {
+    // A rectangle scaled flat shows nothing, and nothing under it shows either.
+    const Vector3 s = o.localScale();
+    if (s.x == 0 || s.y == 0) return 0;
     float a = 1;
     for (CanvasGroup* g : o.GetBehaviours<CanvasGroup>())
         if (g->enabled()) a *= g->alpha;
