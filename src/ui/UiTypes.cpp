@@ -3,6 +3,7 @@
 #include "platform/core/BehaviourType.h"
 #include "ui/ArrowsUI.h"
 #include "ui/ButtonFeedback.h"
+#include "ui/CanvasExpand.h"
 #include "ui/CoinsUI.h"
 #include "ui/DevelopmentOnly.h"
 #include "ui/FPSCounter.h"
@@ -46,6 +47,7 @@ void game_types::Ui() {
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
     BehaviourTypes::Register<FollowAlpha>("FollowAlpha");
+    BehaviourTypes::Register<CanvasExpand>("CanvasExpand");
     BehaviourTypes::Register<TutorialUI>("TutorialUI");
     BehaviourTypes::Register<TutorialClusterController>("TutorialClusterController");
     BehaviourTypes::Register<TutorialController>("Kestrel::UI::TutorialController");

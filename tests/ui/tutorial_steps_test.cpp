@@ -205,7 +205,7 @@ TEST_F(TutorialStepsTest, ARestartMidTutorialHidesTheOverlayAndStartsAgainAtTheA
     Clear("A");
     w.Step(3);
     EXPECT_EQ(Shown(), "booster");
-    TutorialUI* first = TutorialUI::instance.get();
+    Ref<TutorialUI> first = TutorialUI::instance;
 
     w->scenes().UnloadSceneAsync(level);
     w.Step();
@@ -213,7 +213,9 @@ TEST_F(TutorialStepsTest, ARestartMidTutorialHidesTheOverlayAndStartsAgainAtTheA
     EXPECT_FALSE(TutorialUI::instance);
 
     LoadLevel(Cluster("A", 1, true) + "," + Cluster("B", 1, true));
-    EXPECT_NE(TutorialUI::instance.get(), first);
+    // A fresh behaviour (the old one is gone even if the new one took its memory).
+    EXPECT_TRUE(TutorialUI::instance);
+    EXPECT_FALSE(first);
     EXPECT_EQ(Step(), 1);
     w.Step();
     EXPECT_EQ(Shown(), "aim");

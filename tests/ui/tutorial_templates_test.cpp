@@ -28,7 +28,7 @@ SceneObject* Named(Scene* scene, const std::string& name) {
 }
 
 // The overlay's panels sit in the upper part of the 720 x 1280 screen: below
-// the HUD's top 140 pixels and above the joystick's lower third.
+// the HUD's two rows (the top 236 pixels) and above the joystick's lower third.
 TEST(TutorialOverlayTemplate, ThreePanelsInOrderClearOfTheHudAndTheJoystick) {
     TestWorld w;
     UiEventSystem::Ensure(w.world());
@@ -47,7 +47,7 @@ TEST(TutorialOverlayTemplate, ThreePanelsInOrderClearOfTheHudAndTheJoystick) {
         panel->SetActive(true);
         const UiRect r = panel->GetBehaviour<RectTransform>()->screenRect();
         EXPECT_GE(r.y, 1280.0f / 3) << names[i];
-        EXPECT_LE(r.y + r.height, 1280.0f - 140) << names[i];
+        EXPECT_LE(r.y + r.height, 1280.0f - 236) << names[i];
         EXPECT_GE(r.x, 24.0f) << names[i];
         EXPECT_LE(r.x + r.width, 720.0f - 24) << names[i];
         // Every picture and text of the panel lies on it.
