@@ -25,7 +25,9 @@ include("${VOLLEY_EMSCRIPTEN}/cmake/Modules/Platform/Emscripten.cmake")
 # Ahead of Emscripten's own folder, whose SDL2 files would fetch its SDL port.
 list(PREPEND CMAKE_FIND_ROOT_PATH "${VOLLEY_WEB_PREFIX}")
 # C++ exceptions are caught (the JSON loaders report broken files by them).
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# The compiler finds coroutines in std::experimental, its libc++'s only kind
+# (platform/core/Coroutine.h), and says so at every coroutine.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-deprecated-experimental-coroutine")
 # Bullet's CMake file names its libraries without a folder.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -L${VOLLEY_WEB_PREFIX}/lib")
 set(ENV{PKG_CONFIG_LIBDIR} "${VOLLEY_WEB_PREFIX}/lib/pkgconfig")

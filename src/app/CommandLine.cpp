@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/ParseNumber.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -63,9 +65,7 @@ std::string ReadWhole(std::string_view name, std::string_view text, T least, T& 
 
 std::string ReadSeconds(std::string_view name, std::string_view text, double& out) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value <= 0)
+    if (!ParseNumber(text, value) || !std::isfinite(value) || value <= 0)
         return Needs(name, "a positive number of seconds", text);
     out = value;
     return {};

@@ -17,6 +17,10 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiSprites.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -88,6 +92,15 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
         sdlInput.Handle(event, Input::Of(world));
     });
+#ifdef __EMSCRIPTEN__
+    // The browser calls every frame and this call never returns; a hidden page
+    // gets no frames, and the page itself copies saved data to its storage.
+    RunBrowserLoop([&](double dt) {
+        window.PumpEvents();
+        world.Frame(dt);
+        window.Present();
+    });
+#endif
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool wasBackground = false;

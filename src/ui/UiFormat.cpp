@@ -1,5 +1,7 @@
 #include "ui/UiFormat.h"
 
+#include "platform/core/ParseNumber.h"
+
 #include <charconv>
 
 namespace Kestrel::UI {
@@ -41,9 +43,7 @@ std::string FormatComposite(std::string_view format, std::initializer_list<int> 
 }
 
 std::string FormatFloat(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string();
+    return FormatNumber(value);
 }
 
 } // namespace Kestrel::UI

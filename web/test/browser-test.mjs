@@ -106,7 +106,7 @@ async function savedProgress(page, scratch) {
   writeFileSync(file, Buffer.from(bytes));
   const query = (sql) => execFileSync('sqlite3', [file, sql]).toString().trim();
   const data = JSON.parse(query("SELECT value FROM kv WHERE key = 'Data'") || '{}');
-  const starts = Number(query("SELECT count(*) FROM analytics_events WHERE status = 'Start'"));
+  const starts = Number(query("SELECT count(*) FROM analytics_events WHERE status = 'start'"));
   return { level: data.Game?.Level?.value, coins: data.Game?.Coins?.value, starts };
 }
 

@@ -12,7 +12,7 @@ Frame::~Frame() {
 
 Routine Routine::promise_type::get_return_object() {
     auto f = std::make_shared<Frame>();
-    f->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+    f->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
     frame = f.get();
     return Routine(std::move(f));
 }
@@ -57,7 +57,7 @@ ConditionAwaiter WaitWhile(std::function<bool()> condition) {
     return {[c = std::move(condition)] { return !c(); }};
 }
 
-void JoinAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+void JoinAwaiter::await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept {
     WaitRequest r;
     r.kind = WaitKind::Join;
     r.target = target.frame_;
@@ -67,7 +67,7 @@ JoinAwaiter operator co_await(RoutineHandle handle) {
     return {std::move(handle)};
 }
 
-void RoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+void RoutineAwaiter::await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept {
     WaitRequest r;
     r.kind = WaitKind::Run;
     r.target = routine.frame_;

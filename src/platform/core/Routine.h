@@ -13,10 +13,12 @@
 // the frame, while the captures of a coroutine lambda die with the lambda.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Behaviour;
 class RoutineScheduler;
@@ -36,7 +38,7 @@ struct WaitRequest {
 };
 
 struct Frame {
-    std::coroutine_handle<> handle;
+    coro::coroutine_handle<> handle;
     WaitRequest wait;
     Status status = Status::NotStarted;
     Behaviour* owner = nullptr;
@@ -57,8 +59,8 @@ public:
     struct promise_type {
         routine_detail::Frame* frame = nullptr;
         Routine get_return_object();
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
@@ -98,7 +100,7 @@ struct WaitAwaiter {
     routine_detail::WaitKind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
         routine_detail::WaitRequest& w = h.promise().frame->wait;
         w.kind = kind;
         w.seconds = seconds;
@@ -110,7 +112,7 @@ struct WaitAwaiter {
 struct ConditionAwaiter {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept {
         routine_detail::WaitRequest& w = h.promise().frame->wait;
         w.kind = routine_detail::WaitKind::Until;
         w.until = std::move(condition);
@@ -132,7 +134,7 @@ ConditionAwaiter WaitWhile(std::function<bool()> condition);
 struct JoinAwaiter {
     RoutineHandle target;
     bool await_ready() const noexcept { return !target.valid() || target.finished(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept;
     void await_resume() const noexcept {}
 };
 JoinAwaiter operator co_await(RoutineHandle handle);
@@ -141,7 +143,7 @@ JoinAwaiter operator co_await(RoutineHandle handle);
 struct RoutineAwaiter {
     Routine routine;
     bool await_ready() const noexcept { return !routine.valid() || routine.finished(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept;
     void await_resume() const noexcept {}
 };
 RoutineAwaiter operator co_await(Routine routine);

@@ -1,5 +1,6 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/ParseNumber.h"
 #include "platform/core/World.h"
 
 #include <charconv>
@@ -29,10 +30,12 @@ std::string_view NextWord(std::string_view& rest) {
 
 template <class T> bool ToNumber(std::string_view word, T& out) {
     if (word.empty()) return false;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    if (ec != std::errc() || end != word.data() + word.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        return ParseNumber(word, out) && std::isfinite(out);
+    } else {
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && end == word.data() + word.size();
+    }
 }
 
 std::string Quoted(std::string_view word) {

@@ -53,7 +53,14 @@ int OpenChecked(const std::string& path, sqlite3** out, std::string& message) {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
+#ifdef __EMSCRIPTEN__
+    // In a browser the file lives in memory and the page copies it whole to
+    // its storage after each change: no log file that a copy could miss.
+    const char* journal = "PRAGMA journal_mode=DELETE";
+#else
+    const char* journal = "PRAGMA journal_mode=WAL";
+#endif
+    for (const char* sql : {journal, "PRAGMA synchronous=NORMAL"})
         if ((rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     {
         Statement check(db, "PRAGMA quick_check");
