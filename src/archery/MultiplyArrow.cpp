@@ -70,7 +70,7 @@ void MultiplyArrow::OnTriggerEnter(Collider& other) {
     if (isViabrate) {
         StartRoutine(Timer());
         Haptics::Light();
-        Audio::PlayEffect(SoundEffect::GatePass);
+        Audio::PlayEffect(SoundEffect::GatePass, GatePassPitch(multiplier));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "camera/CamRigShake.h"
 #include "flow/GameC.h"
 #include "kit/SLS.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderTweens.h"
 #include "platform/services/Haptics.h"
@@ -84,6 +85,7 @@ void Boss::AlertObservers(const std::string& message) {
     if (message == "BossHit") {
         Shake(3, 1);
     } else if (message == "BossFall") {
+        Audio::PlayEffect(SoundEffect::BossFall);
         if (enableShake) {
             Shake(7, 1.8f);
             Haptics::Medium();

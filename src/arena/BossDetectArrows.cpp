@@ -1,6 +1,7 @@
 #include "arena/BossDetectArrows.h"
 
 #include "archery/ObjectTags.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 
@@ -13,6 +14,7 @@ void BossDetectArrows::OnCollisionEnter(const Collision& collision) {
     SceneObject* arrow = collision.object;
     if (!arrow || !ObjectTags::IsArrow(arrow->tag)) return;
     if (Boss* target = Boss::instance.get()) target->health -= 1;
+    Audio::PlayEffect(SoundEffect::BossHit, 1, 0.06f);
     if (bossHitParticlesPref) {
         SceneObject* hit =
             Instantiate(*bossHitParticlesPref, arrow->position(), Quaternion::identity());

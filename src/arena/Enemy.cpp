@@ -113,7 +113,10 @@ void Enemy::Die(DeathKind kind) {
             manager->InvokePerfectTimer();
     }
     OnDeath.Invoke();
-    Audio::PlayEffect(SoundEffect::EnemyHit);
+    Audio::PlayEffect(SoundEffect::EnemyHit, 1, 0.08f);
+    if (kind != DeathKind::Normal)
+        Audio::PlayEffect(kind == DeathKind::Fire ? SoundEffect::EnemyBurn
+                                                  : SoundEffect::EnemyFreeze);
 
     stopMove = true;
     if (anim) anim->SetBool("Run", false);
@@ -157,8 +160,8 @@ void Enemy::Dying() {
         Instantiate(*iceShatterPref, o.position(), Quaternion::identity(), holder);
     if (SaveLoadData* data = SLS::Data())
         data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
-    Audio::PlayEffect(SoundEffect::EnemyDeath);
-    Audio::PlayEffect(SoundEffect::Coin);
+    Audio::PlayEffect(SoundEffect::EnemyDeath, 1, 0.1f);
+    Audio::PlayEffect(SoundEffect::Coin, 1, 0.05f);
     Destroy(o);
 }
 

@@ -1,5 +1,6 @@
 #include "arena/Perfects.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
@@ -24,6 +25,7 @@ void Perfects::ShowPerfect() {
     o.SetLocalScale(Vector3::zero());
     Tweens::Scale(o, 1, 1).SetEase(Ease::OutElastic);
     StartRoutine(ReloadPerfect());
+    Audio::PlayEffect(SoundEffect::Praise);
 }
 
 Routine Perfects::ReloadPerfect() {

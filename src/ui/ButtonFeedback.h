@@ -11,9 +11,9 @@ namespace Kestrel::UI {
 
 class ButtonFeedback : public Behaviour {
 public:
-    std::string sound = "GatePass"; // designer-set: a sound effect name ("Coin", ...)
-    float pressedScale = 0.94f;     // designer-set: the button's scale while held
-    Ref<SceneObject> scaled;        // designer-set: what shrinks; none for the button itself
+    std::string sound = "Tap";  // designer-set: a sound effect name ("Coin", ...)
+    float pressedScale = 0.94f; // designer-set: the button's scale while held
+    Ref<SceneObject> scaled;    // designer-set: what shrinks; none for the button itself
 
     void fields(FieldVisitor& v) override;
 

@@ -12,10 +12,7 @@ namespace {
 constexpr int kRate = 48000;
 }
 
-Audio::Audio(int sampleRate) : sampleRate_(sampleRate) {
-    for (int i = 0; i < kSoundEffectCount; ++i)
-        clips_[i] = SynthesizeSound(static_cast<SoundEffect>(i), sampleRate);
-}
+Audio::Audio(int sampleRate) : sampleRate_(sampleRate) {}
 
 Audio::~Audio() {
     if (!device_) return;
@@ -78,14 +75,42 @@ void Audio::ApplyGain() {
     Unlock();
 }
 
-void Audio::Play(SoundEffect effect) {
+const SoundClip& Audio::Clip(int i) {
+    if (!made_[i]) {
+        clips_[i] = SynthesizeSound(static_cast<SoundEffect>(i), sampleRate_);
+        made_[i] = true;
+    }
+    return clips_[i];
+}
+
+int Audio::synthesizedClips() const {
+    return static_cast<int>(std::count(made_.begin(), made_.end(), true));
+}
+
+void Audio::Play(SoundEffect effect, float pitch, float variation) {
     int i = static_cast<int>(effect);
     if (muted_ || i < 0 || i >= kSoundEffectCount) return;
+    if (variation > 0) {
+        // The game's seeded random source is left alone: sounds must not change
+        // what a replayed run does.
+        variationState_ = variationState_ * 1664525u + 1013904223u;
+        float u = static_cast<float>(variationState_ >> 8) / static_cast<float>(1u << 24);
+        pitch *= 1 + variation * (2 * u - 1);
+    }
+    if (!(pitch > 0)) pitch = 1;
+    // A device needs the samples now, before its thread can read them; the
+    // null backend makes them only if MixInto ever asks.
+    const SoundClip& clip = device_ ? Clip(i) : clips_[i];
+    wanted_[i] = true;
     Lock();
-    mixer_.Start(clips_[i], 1);
+    mixer_.Start(clip, 1, pitch);
     Unlock();
-    if (played_.size() == kKeptPlays) played_.erase(played_.begin());
+    if (played_.size() == kKeptPlays) {
+        played_.erase(played_.begin());
+        pitches_.erase(pitches_.begin());
+    }
     played_.push_back(effect);
+    pitches_.push_back(pitch);
 }
 
 void Audio::SetMuted(bool muted) {
@@ -113,6 +138,8 @@ uint64_t Audio::mixedFrames() const {
 }
 
 void Audio::MixInto(float* out, int frames) {
+    for (int i = 0; i < kSoundEffectCount; ++i)
+        if (wanted_[i]) Clip(i);
     Lock();
     mixer_.Mix(out, frames);
     Unlock();
@@ -123,6 +150,6 @@ Audio* Audio::Current() {
     return world ? world->GetSystem<Audio>() : nullptr;
 }
 
-void Audio::PlayEffect(SoundEffect effect) {
-    if (Audio* audio = Current()) audio->Play(effect);
+void Audio::PlayEffect(SoundEffect effect, float pitch, float variation) {
+    if (Audio* audio = Current()) audio->Play(effect, pitch, variation);
 }

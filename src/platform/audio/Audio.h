@@ -1,7 +1,9 @@
-// Sound effects for the game: synthesised at start-up, mixed in a few voices,
-// played through SDL audio or, with no device (headless runs, tests), only
-// recorded. Added to the world as a system; game code plays through
-// Audio::PlayEffect, which uses the current world's Audio if it has one.
+// Sound effects for the game: synthesised the first time each one is heard and
+// kept, mixed in a few voices, played through SDL audio or, with no device
+// (headless runs, tests), only recorded; nothing is synthesised while muted,
+// and the null backend synthesises only what MixInto pulls. Added to the
+// world as a system; game code plays through Audio::PlayEffect, which uses
+// the current world's Audio if it has one.
 #pragma once
 
 #include "platform/audio/Mixer.h"
@@ -9,6 +11,7 @@
 #include "platform/core/WorldSystem.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +27,11 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // Starts the effect, unless muted; the effect is recorded in `played`.
-    void Play(SoundEffect effect);
+    // Starts the effect, unless muted, `pitch` times as high (and as fast),
+    // scaled again by a random factor within 1 +- `variation` so repeats do
+    // not sound alike; the effect is recorded in `played`, its pitch in
+    // `pitches`.
+    void Play(SoundEffect effect, float pitch = 1, float variation = 0);
     // Muting also stops what is sounding.
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
@@ -37,6 +43,10 @@ public:
     int sampleRate() const { return sampleRate_; }
     // The effects that sounded, oldest first (at most kKeptPlays).
     const std::vector<SoundEffect>& played() const { return played_; }
+    // The pitch each of `played` sounded at, variation included.
+    const std::vector<float>& pitches() const { return pitches_; }
+    // How many effects have been synthesised so far.
+    int synthesizedClips() const;
     static constexpr size_t kKeptPlays = 256;
     int activeVoices() const;
     uint64_t mixedFrames() const;
@@ -46,7 +56,7 @@ public:
     // The current world's Audio, or null.
     static Audio* Current();
     // Plays through the current world's Audio; nothing when there is none.
-    static void PlayEffect(SoundEffect effect);
+    static void PlayEffect(SoundEffect effect, float pitch = 1, float variation = 0);
 
 private:
     explicit Audio(int sampleRate);
@@ -54,12 +64,18 @@ private:
     void Lock() const;
     void Unlock() const;
     void ApplyGain();
+    // The clip of effect `i`, synthesised now if it has not been yet.
+    const SoundClip& Clip(int i);
 
     int sampleRate_;
     std::array<SoundClip, kSoundEffectCount> clips_;
+    std::array<bool, kSoundEffectCount> made_{};
+    std::array<bool, kSoundEffectCount> wanted_{}; // started on the null backend
     Mixer mixer_;
     bool muted_ = false;
     float volume_ = 1;
     std::vector<SoundEffect> played_;
+    std::vector<float> pitches_;
+    uint32_t variationState_ = 0x2545F491u;
     unsigned device_ = 0; // SDL_AudioDeviceID, 0 for none
 };

@@ -11,9 +11,10 @@ class Mixer {
 public:
     static constexpr int kVoices = 8;
 
-    // Starts `clip` (which must outlive its voice) at `gain`; with every voice
-    // busy, the one that has played longest makes room.
-    void Start(const SoundClip& clip, float gain);
+    // Starts `clip` (which must outlive its voice) at `gain`, played `pitch`
+    // times as fast (and as high); with every voice busy, the one that has
+    // played longest makes room.
+    void Start(const SoundClip& clip, float gain, float pitch = 1);
     void StopAll();
     // Overwrites `out` with the next `frames` mixed samples, clamped to -1..1.
     void Mix(float* out, int frames);
@@ -27,7 +28,8 @@ public:
 private:
     struct Voice {
         const SoundClip* clip = nullptr;
-        size_t position = 0;
+        double position = 0; // in samples of the clip, fractional when pitched
+        double step = 1;
         float gain = 0;
         uint64_t started = 0;
     };

@@ -1,15 +1,34 @@
-// The game's sound effects and their synthesis: short procedural waveforms
-// made at start-up, the same samples on every run.
+// The game's sound effects and their synthesis: short procedural waveforms,
+// the same samples on every run.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-enum class SoundEffect { BowDraw, Release, GatePass, EnemyHit, EnemyDeath, Coin, Win, Lose };
-inline constexpr int kSoundEffectCount = 8;
+enum class SoundEffect {
+    BowDraw,
+    Release,
+    GatePass,
+    EnemyHit,
+    EnemyDeath,
+    Coin,
+    Win,
+    Lose,
+    EnemyBurn,
+    EnemyFreeze,
+    BossHit,
+    BossFall,
+    Praise,
+    Tap
+};
+inline constexpr int kSoundEffectCount = 14;
 
-// "BowDraw", "Release", ...
+// "BowDraw", "Release", ... (the enumerator's name).
 std::string_view SoundEffectName(SoundEffect effect);
+
+// The playback pitch of a gate pass: 1 at x2, a semitone and a half higher for
+// each step of the multiplier, held from x12 up.
+float GatePassPitch(int multiplier);
 
 // Mono samples in -1..1.
 struct SoundClip {

@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 namespace {
 
 constexpr SoundEffect kAll[] = {
-    SoundEffect::BowDraw,    SoundEffect::Release, SoundEffect::GatePass, SoundEffect::EnemyHit,
-    SoundEffect::EnemyDeath, SoundEffect::Coin,    SoundEffect::Win,      SoundEffect::Lose};
+    SoundEffect::BowDraw,    SoundEffect::Release,     SoundEffect::GatePass, SoundEffect::EnemyHit,
+    SoundEffect::EnemyDeath, SoundEffect::Coin,        SoundEffect::Win,      SoundEffect::Lose,
+    SoundEffect::EnemyBurn,  SoundEffect::EnemyFreeze, SoundEffect::BossHit,  SoundEffect::BossFall,
+    SoundEffect::Praise,     SoundEffect::Tap};
+static_assert(std::size(kAll) == kSoundEffectCount);
 
 float Rms(const float* s, size_t n) {
     double sum = 0;
@@ -94,6 +99,79 @@ TEST(Audio, MuteSilencesAndVolumeScales) {
     EXPECT_EQ(audio->volume(), 1);
 }
 
+TEST(SoundEffect, NamesAreTheEnumeratorsAndGatePitchRisesWithTheMultiplier) {
+    EXPECT_EQ(SoundEffectName(SoundEffect::EnemyFreeze), "EnemyFreeze");
+    EXPECT_EQ(SoundEffectName(SoundEffect::Tap), "Tap");
+    EXPECT_EQ(SoundEffectName(static_cast<SoundEffect>(kSoundEffectCount)), "?");
+    EXPECT_FLOAT_EQ(GatePassPitch(2), 1);
+    EXPECT_FLOAT_EQ(GatePassPitch(1), 1);
+    for (int m = 3; m <= 12; ++m)
+        EXPECT_GT(GatePassPitch(m), GatePassPitch(m - 1)) << "x" << m;
+    EXPECT_FLOAT_EQ(GatePassPitch(10), std::pow(2.0f, 1.0f)); // eight steps of 1.5 semitones
+    EXPECT_FLOAT_EQ(GatePassPitch(50), GatePassPitch(12));
+}
+
+TEST(Audio, ClipsAreMadeOnlyWhenHeardAndOnlyOnce) {
+    auto audio = Audio::CreateNull();
+    EXPECT_EQ(audio->synthesizedClips(), 0) << "nothing at start-up";
+    audio->SetMuted(true);
+    audio->Play(SoundEffect::Win);
+    std::vector<float> out(256);
+    audio->MixInto(out.data(), 256);
+    EXPECT_EQ(audio->synthesizedClips(), 0) << "nothing while muted";
+
+    audio->SetMuted(false);
+    audio->Play(SoundEffect::Coin);
+    audio->Play(SoundEffect::Coin);
+    EXPECT_EQ(audio->synthesizedClips(), 0) << "the null backend waits until a mix pulls";
+    audio->MixInto(out.data(), 256);
+    EXPECT_EQ(audio->synthesizedClips(), 1);
+    EXPECT_GT(Rms(out.data(), out.size()), 0.05f);
+    audio->Play(SoundEffect::Coin);
+    audio->MixInto(out.data(), 256);
+    EXPECT_EQ(audio->synthesizedClips(), 1) << "kept, not made again";
+}
+
+TEST(Audio, PitchPlaysFasterAndVariationStaysInItsRange) {
+    auto audio = Audio::CreateNull();
+    const size_t length =
+        SynthesizeSound(SoundEffect::GatePass, audio->sampleRate()).samples.size();
+    auto framesUntilSilent = [&](float pitch) {
+        audio->Play(SoundEffect::GatePass, pitch);
+        std::vector<float> out(64);
+        size_t frames = 0;
+        while (audio->activeVoices() > 0) {
+            audio->MixInto(out.data(), 64);
+            frames += 64;
+        }
+        return frames;
+    };
+    EXPECT_NEAR(framesUntilSilent(1), length, 64);
+    EXPECT_NEAR(framesUntilSilent(2), length / 2, 64);
+    EXPECT_NEAR(framesUntilSilent(GatePassPitch(10)), length / 2, 64);
+
+    for (int i = 0; i < 50; ++i)
+        audio->Play(SoundEffect::EnemyHit, 1.5f, 0.1f);
+    std::vector<float> varied(audio->pitches().end() - 50, audio->pitches().end());
+    EXPECT_EQ(audio->pitches().size(), audio->played().size());
+    const auto [low, high] = std::minmax_element(varied.begin(), varied.end());
+    EXPECT_GE(*low, 1.5f * 0.9f);
+    EXPECT_LE(*high, 1.5f * 1.1f);
+    EXPECT_GT(*high - *low, 0.1f) << "repeats differ";
+}
+
+TEST(Mixer, APitchedVoiceReadsBetweenSamples) {
+    SoundClip ramp{{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 100};
+    Mixer mixer;
+    mixer.Start(ramp, 1, 1.5f);
+    float out[5];
+    mixer.Mix(out, 5);
+    const float expected[5] = {0.0f, 0.15f, 0.3f, 0.45f, 0.0f};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-6f) << i;
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
 TEST(Audio, PlayEffectWithoutAudioInTheWorldDoesNothing) {
     TestWorld w;
     Audio::PlayEffect(SoundEffect::Lose);
@@ -121,8 +199,10 @@ TEST(Audio, DevicePathPlaysThroughTheDummyDriver) {
     std::string error;
     auto audio = Audio::CreateDevice(&error);
     ASSERT_TRUE(audio->hasDevice()) << error;
+    EXPECT_EQ(audio->synthesizedClips(), 0);
     audio->Play(SoundEffect::GatePass);
     EXPECT_EQ(audio->played().size(), 1u);
+    EXPECT_EQ(audio->synthesizedClips(), 1) << "a device gets the samples before it plays them";
     // The dummy device pulls samples on its own thread at the playing rate.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (audio->mixedFrames() == 0 && std::chrono::steady_clock::now() < until)
