@@ -3,11 +3,10 @@
 
 #include "app/CommandLine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 class ImGuiOverlay;
+class JsonView;
 class LogWindow;
 class Renderer;
 class World;
@@ -15,8 +14,9 @@ class World;
 // Adds the systems every run has: input script, store, log window,
 // analytics, social client, haptics, audio, physics, animators, tweens and
 // particles. Returns false with `error` set when a run cannot start (an
-// unreadable input script).
-bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
+// unreadable input script, a data folder that another copy of the game holds
+// or that cannot keep the saved data).
+bool InstallSystems(World& world, const Options& options, const JsonView& project,
                     std::string& error);
 
 // Hands the renderer what other modules draw: the UI's canvases and the

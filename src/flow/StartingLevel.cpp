@@ -15,6 +15,9 @@ bool SetStartLevel(int level) {
         Log::Error("no save system in the main scene; the start level is ignored");
         return false;
     }
+    if (level > GameData::MaxLevel)
+        Log::Warning("start level " + std::to_string(level) + " is beyond the last level number " +
+                     std::to_string(GameData::MaxLevel) + "; that one is used");
     data->Game.Level.SetValue(level);
     return true;
 }

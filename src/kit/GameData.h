@@ -4,7 +4,13 @@
 #include "kit/StoredValue.h"
 
 struct GameData {
-    StoredValue<int> Level{1};  // the level the player is on, 1-based, counting past the scenes
+    // The last level number: the count saturates there instead of wrapping. It
+    // is far beyond any player and far enough below the int limit that adding
+    // one to it never overflows.
+    static constexpr int MaxLevel = 1'000'000'000;
+
+    // the level the player is on, 1-based, counting past the scenes
+    StoredValue<int> Level{1, 1, MaxLevel};
     StoredValue<int> Coins{0};  // coins earned
     StoredValue<int> Arrows{5}; // arrows left, for display
 

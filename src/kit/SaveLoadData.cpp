@@ -1,73 +1,62 @@
 #include "kit/SaveLoadData.h"
 
-#include <nlohmann/json.hpp>
-
-#include <climits>
-
-using nlohmann::ordered_json;
+#include "platform/data/Json.h"
 
 namespace {
 
-// The value of {"value": v} when v has the type of T, else false.
-bool ReadLeaf(const ordered_json& leaf, int& out) {
-    if (!leaf.is_object()) return false;
-    auto it = leaf.find("value");
-    if (it == leaf.end() || !it->is_number_integer()) return false;
-    if (it->is_number_unsigned()) {
-        auto u = it->get<uint64_t>();
-        if (u > static_cast<uint64_t>(INT_MAX)) return false;
-        out = static_cast<int>(u);
+// The value of {"value": v} when v has the type of T, else false. A whole
+// number beyond the value's range is read as the nearest one within it.
+bool ReadLeaf(JsonView leaf, const StoredValue<int>& range, int& out) {
+    JsonView v = leaf.Find("value");
+    if (!v.isInteger()) return false;
+    int n = 0;
+    if (v.ToInt(n)) {
+        out = std::clamp(n, range.least(), range.most());
         return true;
     }
-    auto s = it->get<int64_t>();
-    if (s < INT_MIN || s > INT_MAX) return false;
-    out = static_cast<int>(s);
+    out = v.isNegative() ? range.least() : range.most();
     return true;
 }
 
-bool ReadLeaf(const ordered_json& leaf, bool& out) {
-    if (!leaf.is_object()) return false;
-    auto it = leaf.find("value");
-    if (it == leaf.end() || !it->is_boolean()) return false;
-    out = it->get<bool>();
+bool ReadLeaf(JsonView leaf, const StoredValue<bool>&, bool& out) {
+    JsonView v = leaf.Find("value");
+    if (!v.isBool()) return false;
+    out = v.Bool();
     return true;
-}
-
-const ordered_json* Member(const ordered_json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
 }
 
 } // namespace
 
 std::string SaveLoadData::ToJson() const {
-    ordered_json doc = ordered_json::object();
-    auto write = [](ordered_json& record) {
-        record = ordered_json::object();
-        return [&record](const char* name, const auto& value) {
-            record[name] = ordered_json::object({{"value", value.value_}});
-        };
+    JsonWriter w;
+    auto write = [&w](const char* name, const auto& value) {
+        w.BeginObject(name);
+        w.Write("value", value.value_);
+        w.End();
     };
-    GameData::Members(Game, write(doc["Game"]));
-    SettingsData::Members(Settings, write(doc["Settings"]));
-    return doc.dump();
+    w.BeginObject("Game");
+    GameData::Members(Game, write);
+    w.End();
+    w.BeginObject("Settings");
+    SettingsData::Members(Settings, write);
+    w.End();
+    return w.Text();
 }
 
 bool SaveLoadData::ReadJson(const std::string& text, std::string* error) {
-    ordered_json doc = ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        if (error) *error = doc.is_discarded() ? "not valid JSON" : "not a JSON object";
+    JsonDocument doc;
+    std::string parseError;
+    if (!doc.Parse(text, parseError) || !doc.root().isObject()) {
+        if (error) *error = parseError.empty() ? "not a JSON object" : parseError;
         return false;
     }
-    auto read = [](const ordered_json* record) {
+    auto read = [](JsonView record) {
         return [record](const char* name, auto& value) {
-            const ordered_json* leaf = record ? Member(*record, name) : nullptr;
             auto parsed = value.value_;
-            if (leaf && ReadLeaf(*leaf, parsed)) value.value_ = parsed;
+            if (ReadLeaf(record.Find(name), value, parsed)) value.value_ = parsed;
         };
     };
-    GameData::Members(Game, read(Member(doc, "Game")));
-    SettingsData::Members(Settings, read(Member(doc, "Settings")));
+    GameData::Members(Game, read(doc.root().Find("Game")));
+    SettingsData::Members(Settings, read(doc.root().Find("Settings")));
     return true;
 }

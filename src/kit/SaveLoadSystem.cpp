@@ -25,6 +25,16 @@ void SaveLoadSystem::Load() {
                    this);
         return;
     }
+    // A document stored as another SQL type (a blob, a number) is kept aside, not overwritten.
+    if (KeyValueStore::ValueType type = store->TypeOf(DataKey);
+        type != KeyValueStore::ValueType::None && type != KeyValueStore::ValueType::Text) {
+        if (store->MoveKey(DataKey, UnreadableKey))
+            Log::Error(std::string("SaveLoadSystem: the stored data document is ") +
+                           KeyValueStore::TypeName(type) + ", not text; kept it under \"" +
+                           UnreadableKey + "\" and started from the defaults",
+                       this);
+        return;
+    }
     std::string text = store->GetString(DataKey, "");
     if (text.empty()) return;
     std::string error;

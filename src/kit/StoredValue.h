@@ -7,6 +7,9 @@
 
 #include "platform/core/Event.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace stored_value_detail {
 // Asks the registered save system for a throttled save (defined with it).
 void RequestSave();
@@ -16,14 +19,20 @@ template <class T> class StoredValue {
 public:
     StoredValue() = default;
     explicit StoredValue(T initial) : value_(initial) {}
+    // A value kept within [least, most]: a new value beyond them, set or read
+    // from a stored document, becomes the nearest one within.
+    StoredValue(T initial, T least, T most) : value_(initial), least_(least), most_(most) {}
     // A copy would carry the handlers but not the saves: values stay in their tree.
     StoredValue(const StoredValue&) = delete;
     StoredValue& operator=(const StoredValue&) = delete;
 
     T Value() const { return value_; }
-    // An equal value is ignored; a new one is stored, a save is requested and
-    // OnValueChanged is raised with it.
+    T least() const { return least_; }
+    T most() const { return most_; }
+    // An equal value is ignored; a new one (brought within range) is stored, a
+    // save is requested and OnValueChanged is raised with it.
     void SetValue(T v) {
+        v = std::clamp(v, least_, most_);
         if (value_ == v) return;
         value_ = v;
         stored_value_detail::RequestSave();
@@ -36,4 +45,6 @@ public:
 private:
     friend struct SaveLoadData; // reads the stored document into a fresh tree
     T value_{};
+    T least_ = std::numeric_limits<T>::lowest();
+    T most_ = std::numeric_limits<T>::max();
 };

@@ -107,12 +107,13 @@ public:
     explicit JourneyWorld(const Level& level, double dt = 1.0 / 60) : tw(1, dt) {
         // The systems of a headless run of the game, in the game's order.
         std::string error;
-        nlohmann::ordered_json project;
+        JsonDocument project;
         EXPECT_TRUE(LoadProject(tw.world(), "project.json", error, &project)) << error;
         UiEventSystem::Ensure(tw.world());
         haptics = &tw->AddSystem(Haptics::CreateRecording());
         audio = &tw->AddSystem(Audio::CreateNull());
-        EXPECT_TRUE(PhysicsWorld::Ensure(tw.world()).LoadLayerCollisions(project, error)) << error;
+        EXPECT_TRUE(PhysicsWorld::Ensure(tw.world()).LoadLayerCollisions(project.root(), error))
+            << error;
         tw->AddSystem(std::make_unique<AnimatorSystem>());
         TweenSystem::Ensure(tw.world());
         tw->AddSystem(std::make_unique<ParticleSystemSimulator>());

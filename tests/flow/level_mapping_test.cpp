@@ -112,10 +112,10 @@ TEST_F(LevelMappingTest, AnOffsetAtOrAboveTheLevelCountIsKeptBelowIt) {
 
 TEST_F(LevelMappingTest, ALevelNumberBelowOneLoadsLevelOne) {
     StartWith(10, 0);
-    Level().SetValue(-3);
+    Level().SetValue(-3); // the stored level saturates at 1
+    EXPECT_EQ(Level().Value(), 1);
     game->LoadLevel();
     EXPECT_EQ(provider->loads, std::vector<int>{1});
-    EXPECT_TRUE(world->LogContains(LogLevel::Error, "level number -3 is below 1"));
 }
 
 TEST_F(LevelMappingTest, WithoutAProviderTheControllerWarnsAndLoadsNothing) {

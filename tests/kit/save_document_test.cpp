@@ -64,9 +64,10 @@ TEST_F(SaveDocumentTest, AbsentWrongTypeAndUnknownMembersKeepTheDefaults) {
         {R"({"Game":{"Level":{"value":"7"},"Coins":{"value":12.5},"Arrows":{"value":true}},)"
          R"("Settings":{"SoundEnabled":{"value":0},"VibrationEnabled":{"value":false}}})",
          1, 0, 5, true, false},
+        // A level beyond the last level number is read as the last one.
         {R"({"Game":{"Level":{"value":10000000000},"Coins":{"value":-3},"Arrows":7},)"
          R"("Settings":[],"Extra":{"value":1}})",
-         1, -3, 5, true, true},
+         GameData::MaxLevel, -3, 5, true, true},
         {R"({"Game":{"Level":{"other":2,"value":6}}})", 6, 0, 5, true, true},
         {"{}", 1, 0, 5, true, true},
     };

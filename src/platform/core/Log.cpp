@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include "platform/core/Printable.h"
 #include "platform/core/SceneObject.h"
 
 #include <cstdio>
@@ -53,12 +54,15 @@ void Log::Error(std::string_view message, const Object* context) {
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& s = State();
     LogLine line{level, std::string(message), ContextName(context)};
+    // A line on the terminal stays one line, whatever outside text it quotes.
     if (s.echo) {
         if (line.context.empty())
-            std::fprintf(stderr, "[%s] %s\n", Prefix(level), line.message.c_str());
+            std::fprintf(stderr, "[%s] %s\n", Prefix(level),
+                         EscapeControl(line.message).c_str());
         else
-            std::fprintf(stderr, "[%s] %s (%s)\n", Prefix(level), line.message.c_str(),
-                         line.context.c_str());
+            std::fprintf(stderr, "[%s] %s (%s)\n", Prefix(level),
+                         EscapeControl(line.message).c_str(),
+                         EscapeControl(line.context).c_str());
     }
     if (s.lines.size() >= kKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 4);

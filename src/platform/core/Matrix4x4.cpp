@@ -7,9 +7,13 @@
 Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
     glm::mat4 r = glm::mat4_cast(toGlm(rot.normalized()));
     glm::mat4 t = glm::translate(glm::mat4(1.0f), toGlm(pos));
-    return Matrix4x4(glm::scale(t * r, toGlm(scale)));
+    return fromGlm(glm::scale(t * r, toGlm(scale)));
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
-    return Matrix4x4(glm::inverse(m));
+    return fromGlm(glm::inverse(toGlm(*this)));
+}
+
+Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    return fromGlm(toGlm(a) * toGlm(b));
 }

@@ -1,16 +1,14 @@
-// 4x4 transform matrix, column-major like glm (m[column][row]), acting on column vectors.
+// 4x4 transform matrix, column-major (m[column][row]), acting on column vectors.
 #pragma once
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
-#include <glm/mat4x4.hpp>
+#include <array>
 
 struct Matrix4x4 {
-    glm::mat4 m{1.0f};
-
-    Matrix4x4() = default;
-    explicit Matrix4x4(const glm::mat4& mat) : m(mat) {}
+    // The identity to begin with; the columns lie one after another in memory.
+    std::array<std::array<float, 4>, 4> m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
     // The identity matrix.
     static Matrix4x4 identity() { return Matrix4x4(); }
@@ -20,24 +18,25 @@ struct Matrix4x4 {
     Matrix4x4 inverse() const;
     // Point transformed with the full matrix, divided by the resulting w (for projections).
     Vector3 MultiplyPoint(Vector3 p) const {
-        glm::vec4 r = m * glm::vec4(p.x, p.y, p.z, 1.0f);
-        return {r.x / r.w, r.y / r.w, r.z / r.w};
+        float w = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
+        Vector3 r = MultiplyPoint3x4(p);
+        return {r.x / w, r.y / w, r.z / w};
     }
     // Point transformed by the affine part only (rotation, scale and translation): fast path.
     Vector3 MultiplyPoint3x4(Vector3 p) const {
-        glm::vec4 r = m * glm::vec4(p.x, p.y, p.z, 1.0f);
-        return {r.x, r.y, r.z};
+        Vector3 r = MultiplyVector(p);
+        return {r.x + m[3][0], r.y + m[3][1], r.z + m[3][2]};
     }
     // Direction transformed by the upper 3x3 (no translation).
     Vector3 MultiplyVector(Vector3 v) const {
-        glm::vec4 r = m * glm::vec4(v.x, v.y, v.z, 0.0f);
-        return {r.x, r.y, r.z};
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
+                m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
     }
     // The translation column.
-    Vector3 GetPosition() const { return {m[3].x, m[3].y, m[3].z}; }
+    Vector3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
+    bool operator==(const Matrix4x4&) const = default;
 };
 
 // a applied after b.
-inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    return Matrix4x4(a.m * b.m);
-}
+Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);

@@ -63,10 +63,6 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
-std::string SceneManager::Resolve(const std::string& path) const {
-    return world_.assetsDir() + "/" + path;
-}
-
 AsyncOperation SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     std::string path = ScenePathAt(buildIndex);
     if (path.empty()) {
@@ -164,7 +160,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& path, std::string* error) {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::string err;
     const SceneReader* reader = Reader(err);
-    if (!reader || !reader->readFile(world_, Resolve(path), path, roots, err)) {
+    if (!reader || !reader->readFile(world_, path, roots, err)) {
         Log::Error(err);
         if (error) *error = err;
         return nullptr;
@@ -190,7 +186,7 @@ SceneObject* SceneManager::LoadTemplate(const std::string& path, std::string* er
     std::string err;
     const SceneReader* reader = Reader(err);
     std::unique_ptr<SceneObject> root =
-        reader ? reader->readTemplate(world_, Resolve(path), path, err) : nullptr;
+        reader ? reader->readTemplate(world_, path, err) : nullptr;
     if (!root) {
         if (error) *error = err;
         return nullptr;
@@ -200,6 +196,13 @@ SceneObject* SceneManager::LoadTemplate(const std::string& path, std::string* er
     templates_->roots_.push_back(std::move(root));
     templateByPath_[path] = r;
     return r;
+}
+
+std::vector<std::string> SceneManager::templatePaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, root] : templateByPath_)
+        paths.push_back(path);
+    return paths;
 }
 
 void SceneManager::Progress() {
@@ -216,7 +219,7 @@ void SceneManager::Progress() {
         if (p.stage == 0) {
             std::string err;
             const SceneReader* reader = Reader(err);
-            if (!reader || !reader->readFile(world_, Resolve(p.path), p.path, p.staged, err)) {
+            if (!reader || !reader->readFile(world_, p.path, p.staged, err)) {
                 Log::Error(err);
                 p.staged.clear();
                 p.op.Complete(err);

@@ -61,6 +61,11 @@ public:
     // A template by path, loaded once and kept; nullptr with `error` set on failure.
     SceneObject* LoadTemplate(const std::string& path, std::string* error = nullptr);
     Scene& templateScene() { return *templates_; }
+    // The paths of the templates loaded so far.
+    std::vector<std::string> templatePaths() const;
+    // Makes the next LoadTemplate of `path` read its file again; the copy
+    // loaded before stays alive for what already refers to it.
+    void ForgetTemplate(const std::string& path) { templateByPath_.erase(path); }
     Scene& persistentScene() { return *persistent_; }
 
     Event<Scene*> sceneLoaded;
@@ -88,7 +93,6 @@ private:
     Scene* Commit(std::string path, int buildIndex,
                   std::vector<std::unique_ptr<SceneObject>> roots);
     void Unload(Scene& scene);
-    std::string Resolve(const std::string& path) const;
     // The installed reader, or nullptr with `error` explaining that none is.
     static const SceneReader* Reader(std::string& error);
 

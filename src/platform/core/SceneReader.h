@@ -12,9 +12,10 @@ class SceneObject;
 class World;
 
 struct SceneReader {
-    // Builds the root objects of a scene file, detached; on failure returns
+    // Builds the root objects of the scene file `path` (relative to the
+    // world's assets folder, and kept inside it), detached; on failure returns
     // false with `error` set and leaves nothing behind.
-    bool (*readFile)(World& world, const std::string& fullPath, const std::string& name,
+    bool (*readFile)(World& world, const std::string& path,
                      std::vector<std::unique_ptr<SceneObject>>& roots,
                      std::string& error) = nullptr;
     // The same for the text of a scene file.
@@ -22,7 +23,6 @@ struct SceneReader {
                      std::vector<std::unique_ptr<SceneObject>>& roots,
                      std::string& error) = nullptr;
     // Builds the object of a template file, detached; nullptr with `error` set on failure.
-    std::unique_ptr<SceneObject> (*readTemplate)(World& world, const std::string& fullPath,
-                                                 const std::string& name,
+    std::unique_ptr<SceneObject> (*readTemplate)(World& world, const std::string& path,
                                                  std::string& error) = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "platform/data/JsonFields.h"
 
-#include <climits>
-#include <cmath>
-#include <cstring>
+#include "platform/data/JsonText.h"
 
 using json = nlohmann::ordered_json;
 
@@ -45,8 +43,7 @@ namespace {
 bool ReadFloats(const json& v, float* out, size_t min, size_t max) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        if (!JsonToFloat(v[i], out[i])) return false;
     }
     return true;
 }
@@ -63,30 +60,21 @@ bool JsonFieldReader::ReadValue(const json& v, const FieldRef& f, const std::str
         if (!v.is_boolean()) return expected(f.KindName());
         *static_cast<bool*>(f.ptr) = v.get<bool>();
         return true;
-    case K::Int: {
-        if (v.is_number_float() &&
-            v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>())) &&
-            std::abs(v.get<double>()) < 2e9) {
-            *static_cast<int*>(f.ptr) = static_cast<int>(v.get<double>());
-            return true;
-        }
-        if (!v.is_number_integer()) return expected(f.KindName());
-        long long n = v.get<long long>();
-        if (v.is_number_unsigned() &&
-            v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
-            return Fail(at, "expected a whole number that fits in 32 bits");
-        if (n < INT_MIN || n > INT_MAX)
-            return Fail(at, "expected a whole number that fits in 32 bits");
-        *static_cast<int*>(f.ptr) = static_cast<int>(n);
+    case K::Int:
+        if (!v.is_number()) return expected(f.KindName());
+        if (!JsonToInt(v, *static_cast<int*>(f.ptr)))
+            return Fail(at, "expected a whole number that fits in 32 bits, found " +
+                                std::string(JsonTypeName(v)) + " beyond that or with a fraction");
         return true;
-    }
     case K::Float:
         if (!v.is_number()) return expected(f.KindName());
-        *static_cast<float*>(f.ptr) = v.get<float>();
+        if (!JsonToFloat(v, *static_cast<float*>(f.ptr)))
+            return Fail(at, "expected a number within the range of a float");
         return true;
     case K::Double:
         if (!v.is_number()) return expected(f.KindName());
-        *static_cast<double*>(f.ptr) = v.get<double>();
+        if (!JsonToDouble(v, *static_cast<double*>(f.ptr)))
+            return Fail(at, "expected a finite number");
         return true;
     case K::String:
         if (!v.is_string()) return expected(f.KindName());

@@ -1,5 +1,11 @@
 #include "platform/data/LoadError.h"
 
+#include "platform/core/Printable.h"
+
+std::string LoadError::ToString() const {
+    return EscapeControl(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+}
+
 const char* JsonTypeName(const nlohmann::ordered_json& v) {
     switch (v.type()) {
     case nlohmann::json::value_t::null:

@@ -10,9 +10,8 @@ struct LoadError {
     std::string file;
     std::string pointer;
     std::string message;
-    std::string ToString() const {
-        return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message;
-    }
+    // One line: control characters of the file's name, keys and values are escaped.
+    std::string ToString() const;
 };
 
 // "a string", "an array", ... for messages.

@@ -1,20 +1,24 @@
 #include "platform/data/SceneFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
+#include "platform/data/AssetPath.h"
 #include "platform/data/JsonFields.h"
+#include "platform/data/JsonText.h"
 
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 
 using json = nlohmann::ordered_json;
 
 namespace {
 
 // Templates that are being read, so that a template that instances itself fails
-// instead of recursing forever.
+// instead of recursing forever (they are known by their normalised paths, so
+// "a.json" and "./a.json" are one template).
 std::set<std::string>& TemplatesInProgress() {
     static std::set<std::string> inProgress;
     return inProgress;
@@ -186,8 +190,8 @@ std::unique_ptr<SceneObject> Builder::BuildObject(const json& j, const std::stri
         int layer = -1;
         if (l.is_string())
             layer = world_.layers().NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer())
-            layer = l.get<int>();
+        else if (!l.is_number_integer() || !JsonToInt(l, layer))
+            layer = -1;
         if (layer < 0 || layer >= Layers::kCount) {
             Fail(PointerChild(at, "layer"),
                  "expected a layer name from the project file or a number 0..31");
@@ -314,28 +318,26 @@ bool Builder::ResolveRefs() {
     return true;
 }
 
-bool ReadText(const std::string& fullPath, const std::string& name, std::string& text,
-              std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        error = name + ": cannot open " + fullPath;
+// Reads the file `name` of the assets folder; the path must stay inside it.
+bool ReadText(World& world, const std::string& name, std::string& text, std::string& error) {
+    std::string full, why;
+    if (!ResolveAssetPath(world.assetsDir(), name, full, why)) {
+        error = Quoted(name) + ": refused: " + why;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    if (ReadTextFile(full, text, why)) return true;
+    error = Quoted(name) + ": " + why;
+    return false;
 }
 
 bool Parse(std::string_view text, const std::string& name, json& out, std::string& error) {
-    try {
-        out = json::parse(text.begin(), text.end());
-        return true;
-    } catch (const json::parse_error& e) {
-        error = name + ": not valid JSON: " + e.what();
-        return false;
-    }
+    if (ParseJsonText(text, out, error)) return true;
+    error = EscapeControl(name) + ": " + error;
+    return false;
 }
+
+// How many templates may be read one inside another.
+constexpr size_t kMaxTemplateNesting = 32;
 
 } // namespace
 
@@ -378,10 +380,10 @@ bool ReadSceneJson(World& world, std::string_view text, const std::string& name,
     return true;
 }
 
-bool ReadSceneFile(World& world, const std::string& fullPath, const std::string& name,
+bool ReadSceneFile(World& world, const std::string& name,
                    std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error) {
     std::string text;
-    if (!ReadText(fullPath, name, text, error)) return false;
+    if (!ReadText(world, name, text, error)) return false;
     return ReadSceneJson(world, text, name, roots, error);
 }
 
@@ -389,14 +391,21 @@ std::unique_ptr<SceneObject> ReadTemplateJson(World& world, std::string_view tex
                                               const std::string& name, std::string& error) {
     json doc;
     if (!Parse(text, name, doc, error)) return nullptr;
-    if (!TemplatesInProgress().insert(name).second) {
-        error = name + ": the template instances itself";
+    const std::string key = std::filesystem::path(name).lexically_normal().string();
+    if (TemplatesInProgress().count(key)) {
+        error = EscapeControl(name) + ": the template instances itself";
         return nullptr;
     }
+    if (TemplatesInProgress().size() >= kMaxTemplateNesting) {
+        error = EscapeControl(name) + ": templates nested more than " +
+                std::to_string(kMaxTemplateNesting) + " deep";
+        return nullptr;
+    }
+    TemplatesInProgress().insert(key);
     Builder b(world, name);
     std::unique_ptr<SceneObject> root = b.BuildObject(doc, "");
     bool ok = root && b.ResolveRefs();
-    TemplatesInProgress().erase(name);
+    TemplatesInProgress().erase(key);
     if (!ok) {
         error = b.error();
         return nullptr;
@@ -404,9 +413,9 @@ std::unique_ptr<SceneObject> ReadTemplateJson(World& world, std::string_view tex
     return root;
 }
 
-std::unique_ptr<SceneObject> ReadTemplateFile(World& world, const std::string& fullPath,
-                                              const std::string& name, std::string& error) {
+std::unique_ptr<SceneObject> ReadTemplateFile(World& world, const std::string& name,
+                                              std::string& error) {
     std::string text;
-    if (!ReadText(fullPath, name, text, error)) return nullptr;
+    if (!ReadText(world, name, text, error)) return nullptr;
     return ReadTemplateJson(world, text, name, error);
 }

@@ -11,7 +11,8 @@
 // fields take {"ref": "id"} (an object of the same file, "id/child/path" for one
 // of its descendants) with "component": "Type" for a behaviour, a template path,
 // or null. A file that fails names itself, the JSON pointer and what was
-// expected, and leaves nothing behind.
+// expected, and leaves nothing behind. File paths are relative to the world's
+// assets folder and must stay inside it; files are read up to a size limit.
 #pragma once
 
 #include <memory>
@@ -22,11 +23,11 @@
 class World;
 class SceneObject;
 
-bool ReadSceneFile(World& world, const std::string& fullPath, const std::string& name,
+bool ReadSceneFile(World& world, const std::string& name,
                    std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error);
 bool ReadSceneJson(World& world, std::string_view text, const std::string& name,
                    std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error);
-std::unique_ptr<SceneObject> ReadTemplateFile(World& world, const std::string& fullPath,
-                                              const std::string& name, std::string& error);
+std::unique_ptr<SceneObject> ReadTemplateFile(World& world, const std::string& name,
+                                              std::string& error);
 std::unique_ptr<SceneObject> ReadTemplateJson(World& world, std::string_view text,
                                               const std::string& name, std::string& error);

@@ -1,13 +1,12 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/core/ParseNumber.h"
+#include "platform/core/Printable.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -38,8 +37,8 @@ template <class T> bool ToNumber(std::string_view word, T& out) {
     }
 }
 
-std::string Quoted(std::string_view word) {
-    return word.empty() ? std::string("nothing") : "'" + std::string(word) + "'";
+std::string Shown(std::string_view word) {
+    return word.empty() ? std::string("nothing") : "'" + EscapeControl(word) + "'";
 }
 
 // Parses one line into `event`; returns "" or what went wrong.
@@ -48,7 +47,7 @@ std::string ParseLine(std::string_view line, int64_t lastFrame, InputScript::Eve
     std::string_view rest = line;
     std::string_view frameWord = NextWord(rest);
     if (!ToNumber(frameWord, event.frame))
-        return "expected a frame number, got " + Quoted(frameWord);
+        return "expected a frame number, got " + Shown(frameWord);
     if (event.frame < 1) return "frame numbers start at 1, got " + std::string(frameWord);
     if (event.frame < lastFrame)
         return "frame " + std::to_string(event.frame) + " comes after frame " +
@@ -86,25 +85,25 @@ std::string ParseLine(std::string_view line, int64_t lastFrame, InputScript::Eve
     } else if (verb == "touch") {
         std::string_view id = NextWord(rest);
         if (!ToNumber(id, event.pointer) || event.pointer < 1)
-            return "expected a touch id of 1 or more after 'touch', got " + Quoted(id);
+            return "expected a touch id of 1 or more after 'touch', got " + Shown(id);
         std::string_view p = NextWord(rest);
         auto v = phase(p);
-        if (!v) return "expected down, move or up after the touch id, got " + Quoted(p);
+        if (!v) return "expected down, move or up after the touch id, got " + Shown(p);
         event.verb = *v;
         error = position(p);
     } else if (verb == "key" || verb == "keyup") {
         std::string_view name = NextWord(rest);
         if (name.empty()) return "expected a key name after '" + std::string(verb) + "'";
         event.key = KeyFromName(name);
-        if (event.key == Key::None) return "unknown key " + Quoted(name);
+        if (event.key == Key::None) return "unknown key " + Shown(name);
         event.verb = verb == "key" ? Verb::KeyDown : Verb::KeyUp;
     } else {
-        return "unknown verb " + Quoted(verb) +
+        return "unknown verb " + Shown(verb) +
                " (expected down, move, up, touch, key, keyup or text)";
     }
     if (error.empty()) {
         std::string_view extra = NextWord(rest);
-        if (!extra.empty()) error = "unexpected " + Quoted(extra) + " at the end of the line";
+        if (!extra.empty()) error = "unexpected " + Shown(extra) + " at the end of the line";
     }
     return error;
 }
@@ -128,7 +127,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         std::string problem = ParseLine(line, lastFrame, event);
         if (!problem.empty()) {
             if (error)
-                *error = std::string(source) + ":" + std::to_string(lineNumber) + ": " + problem;
+                *error = EscapeControl(source) + ":" + std::to_string(lineNumber) + ": " + problem;
             return std::nullopt;
         }
         lastFrame = event.frame;
@@ -138,16 +137,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::error_code ec;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, ec)) file.open(path, std::ios::binary);
-    std::ostringstream text;
-    if (file.is_open()) text << file.rdbuf();
-    if (!file.is_open() || file.bad() || text.bad()) {
-        if (error) *error = path + ": cannot read the input script";
+    std::string text, why;
+    if (!ReadTextFile(path, text, why)) {
+        if (error) *error = EscapeControl(path) + ": cannot read the input script: " + why;
         return std::nullopt;
     }
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 void InputScript::Feed(int64_t frame, InputState& input) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string>
 
 Key KeyFromName(std::string_view name) {
@@ -22,13 +23,14 @@ Key KeyFromName(std::string_view name) {
     };
     for (auto& [s, k] : named)
         if (n == s) return k;
+    // F1..F12: digits only, read with a checked conversion (F4294967301 is no key).
     if (n.size() >= 2 && n[0] == 'f') {
         int f = 0;
-        for (size_t i = 1; i < n.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(n[i]))) return Key::None;
-            f = f * 10 + (n[i] - '0');
-        }
-        if (f >= 1 && f <= 12) return static_cast<Key>(static_cast<int>(Key::F1) + f - 1);
+        const char* end = n.data() + n.size();
+        auto [p, ec] = std::from_chars(n.data() + 1, end, f);
+        if (ec == std::errc() && p == end && std::isdigit(static_cast<unsigned char>(n[1])) &&
+            f >= 1 && f <= 12)
+            return static_cast<Key>(static_cast<int>(Key::F1) + f - 1);
     }
     return Key::None;
 }

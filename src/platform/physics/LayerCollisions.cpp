@@ -1,8 +1,9 @@
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/core/World.h"
+#include "platform/data/Json.h"
 #include "platform/physics/PhysicsImpl.h"
 
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -32,36 +33,44 @@ bool PhysicsWorld::IsLayerCollisionIgnored(int a, int b) const {
     return !(impl_->layerMasks[a] >> b & 1u);
 }
 
-bool PhysicsWorld::LoadLayerCollisions(const nlohmann::ordered_json& project, std::string& error) {
-    auto section = project.find("layerCollisions");
-    if (section == project.end()) return true;
+bool PhysicsWorld::LoadLayerCollisions(const JsonView& project, std::string& error) {
+    JsonView section = project.Find("layerCollisions");
+    if (section.none()) return true;
     auto fail = [&](const std::string& why) {
         error = "layerCollisions: " + why;
         return false;
     };
-    if (!section->is_object()) return fail("expected an object");
+    if (!section.isObject()) return fail("expected an object");
     std::array<uint32_t, 32> masks;
     masks.fill(0xffffffffu);
-    auto ignore = section->find("ignore");
-    if (ignore != section->end()) {
-        if (!ignore->is_array()) return fail("\"ignore\" must be a list of layer pairs");
+    JsonView ignore = section.Find("ignore");
+    if (!ignore.none()) {
+        if (!ignore.isArray()) return fail("\"ignore\" must be a list of layer pairs");
         World* w = impl_->host ? impl_->host : World::CurrentOrNull();
-        auto layerOf = [&](const nlohmann::ordered_json& v, int& out) {
-            if (v.is_number_integer())
-                out = v.get<int>();
-            else if (v.is_string() && w)
-                out = w->layers().NameToLayer(v.get<std::string>());
-            else
+        auto layerOf = [&](JsonView v, int& out) {
+            out = -1;
+            if (v.isString()) {
+                if (w) out = w->layers().NameToLayer(v.String());
+            } else if (!v.ToInt(out)) {
                 out = -1;
+            }
             return out >= 0 && out < 32;
         };
-        for (const auto& pair : *ignore) {
-            if (!pair.is_array() || pair.size() != 2)
-                return fail("each entry of \"ignore\" must be a pair of layers, got " +
-                            pair.dump());
+        auto describe = [](JsonView v) {
+            int n = 0;
+            if (v.isString()) return Quoted(v.String());
+            if (v.ToInt(n)) return std::to_string(n);
+            return std::string(v.typeName());
+        };
+        for (size_t i = 0; i < ignore.size(); ++i) {
+            JsonView pair = ignore[i];
+            if (!pair.isArray() || pair.size() != 2)
+                return fail("each entry of \"ignore\" must be a pair of layers, entry " +
+                            std::to_string(i) + " is " + pair.typeName() +
+                            (pair.isArray() ? " of " + std::to_string(pair.size()) : ""));
             int a = 0, b = 0;
-            if (!layerOf(pair[0], a)) return fail("unknown layer " + pair[0].dump());
-            if (!layerOf(pair[1], b)) return fail("unknown layer " + pair[1].dump());
+            if (!layerOf(pair[0], a)) return fail("unknown layer " + describe(pair[0]));
+            if (!layerOf(pair[1], b)) return fail("unknown layer " + describe(pair[1]));
             masks[a] &= ~(1u << b);
             masks[b] &= ~(1u << a);
         }

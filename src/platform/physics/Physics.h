@@ -21,13 +21,12 @@
 #include "platform/core/Vector3.h"
 #include "platform/core/WorldSystem.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+class JsonView;
 class Rigidbody;
 struct ColliderState;
 struct BodyState;
@@ -195,7 +194,7 @@ public:
     bool IsLayerCollisionIgnored(int a, int b) const;
     // Reads the optional "layerCollisions" section of a project document (layer
     // names as the current world knows them); on error changes nothing.
-    bool LoadLayerCollisions(const nlohmann::ordered_json& project, std::string& error);
+    bool LoadLayerCollisions(const JsonView& project, std::string& error);
 
 private:
     friend class Collider;

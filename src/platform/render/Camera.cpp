@@ -1,3 +1,4 @@
+#include "platform/core/GlmConvert.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
@@ -29,9 +30,9 @@ Matrix4x4 Camera::projectionMatrix() const {
     // Left-handed projections: the camera looks along +z, as the world does.
     if (orthographic) {
         float h = orthographicSize, w = h * aspect();
-        return Matrix4x4(glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane));
+        return fromGlm(glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane));
     }
-    return Matrix4x4(
+    return fromGlm(
         glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane));
 }
 

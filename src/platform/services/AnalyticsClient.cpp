@@ -68,7 +68,20 @@ bool AnalyticsClient::ProgressionEvent(ProgressionStatus status, const std::stri
                       SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error(std::string("analytics: cannot queue the event: ") + sqlite3_errmsg(store->db_));
-    return false;
+    if (rc != SQLITE_DONE) {
+        Log::Error(std::string("analytics: cannot queue the event: ") + sqlite3_errmsg(store->db_));
+        return false;
+    }
+    // Only the newest events are kept: the oldest go once the queue is full.
+    sqlite3_prepare_v2(store->db_,
+                       "DELETE FROM analytics_events WHERE id < (SELECT id FROM analytics_events "
+                       "ORDER BY id DESC LIMIT 1 OFFSET ?1)",
+                       -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, kMaxQueuedEvents - 1);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        Log::Error(std::string("analytics: cannot trim the event queue: ") +
+                   sqlite3_errmsg(store->db_));
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 // Durability: the file runs in write-ahead-log mode with synchronous=NORMAL.
 // A commit has been written to the log file (in the operating system) before
@@ -40,7 +41,25 @@ bool IsCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Opens the file and checks that it is a sound store; SQLITE_OK or the failing code.
+// Whether the kv table has the two columns this store reads and writes: a
+// table of another shape (made by another program) fails every write.
+bool HasOurShape(sqlite3* db) {
+    Statement info(db, "PRAGMA table_info(kv)");
+    std::vector<std::string> columns;
+    bool keyIsPrimary = false;
+    while (info.Step() == SQLITE_ROW) {
+        auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.s, 1));
+        auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info.s, 2));
+        columns.push_back(name ? name : "");
+        if (columns.back() == "key")
+            keyIsPrimary =
+                sqlite3_column_int(info.s, 5) == 1 && type && sqlite3_stricmp(type, "TEXT") == 0;
+    }
+    return columns == std::vector<std::string>{"key", "value"} && keyIsPrimary;
+}
+
+// Opens the file and checks that it is a sound store of ours; SQLITE_OK or the
+// failing code (SQLITE_FORMAT for a kv table of another shape).
 int OpenChecked(const std::string& path, sqlite3** out, std::string& message) {
     sqlite3* db = nullptr;
     int rc =
@@ -76,6 +95,20 @@ int OpenChecked(const std::string& path, sqlite3** out, std::string& message) {
     rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value NOT NULL)",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    if (!HasOurShape(db)) {
+        message = "its kv table is not (key TEXT PRIMARY KEY, value NOT NULL)";
+        sqlite3_close_v2(db);
+        return SQLITE_FORMAT;
+    }
+    // A store that can be read but not written would lose every save of the run.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        message = "the file is read-only";
+        sqlite3_close_v2(db);
+        return SQLITE_READONLY;
+    }
+    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+        return fail(rc);
     *out = db;
     return SQLITE_OK;
 }
@@ -112,14 +145,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& folder, st
     sqlite3* db = nullptr;
     std::string message;
     int rc = OpenChecked(path, &db, message);
-    if (rc != SQLITE_OK && IsCorruption(rc)) {
+    if (rc != SQLITE_OK && (IsCorruption(rc) || rc == SQLITE_FORMAT)) {
+        const std::string what = rc == SQLITE_FORMAT
+                                     ? " is not a store of this game (" + message + ")"
+                                     : " is corrupt (" + message + ")";
         std::string aside = MoveAside(path);
         if (aside.empty()) {
-            err = "key-value store " + path + " is corrupt (" + message +
-                  ") and could not be moved aside";
+            err = "key-value store " + path + what + " and could not be moved aside";
             return nullptr;
         }
-        err = "key-value store " + path + " is corrupt (" + message + "); kept it as " + aside +
+        err = "key-value store " + path + what + "; kept it as " + aside +
               " and started a fresh store";
         std::string freshMessage;
         rc = OpenChecked(path, &db, freshMessage);
@@ -176,6 +211,57 @@ int KeyValueStore::GetInt(const std::string& key, int fallback) const {
     if (st.Step() != SQLITE_ROW || sqlite3_column_type(st.s, 0) != SQLITE_INTEGER) return fallback;
     sqlite3_int64 v = sqlite3_column_int64(st.s, 0);
     return v < INT_MIN || v > INT_MAX ? fallback : static_cast<int>(v);
+}
+
+KeyValueStore::ValueType KeyValueStore::TypeOf(const std::string& key) const {
+    Statement st(db_, "SELECT value FROM kv WHERE key = ?1");
+    st.Bind(1, key);
+    if (st.Step() != SQLITE_ROW) return ValueType::None;
+    switch (sqlite3_column_type(st.s, 0)) {
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_INTEGER:
+        return ValueType::Int;
+    case SQLITE_FLOAT:
+        return ValueType::Real;
+    default:
+        return ValueType::Blob;
+    }
+}
+
+const char* KeyValueStore::TypeName(ValueType type) {
+    switch (type) {
+    case ValueType::None:
+        return "missing";
+    case ValueType::Text:
+        return "text";
+    case ValueType::Int:
+        return "an integer";
+    case ValueType::Real:
+        return "a real number";
+    case ValueType::Blob:
+        return "a blob";
+    }
+    return "unknown";
+}
+
+bool KeyValueStore::MoveKey(const std::string& from, const std::string& to) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Done(db_, SQLITE_ERROR, "moving", from);
+    Statement copy(db_, "INSERT OR REPLACE INTO kv(key, value) SELECT ?2, value FROM kv "
+                        "WHERE key = ?1");
+    copy.Bind(1, from);
+    copy.Bind(2, to);
+    Statement drop(db_, "DELETE FROM kv WHERE key = ?1");
+    drop.Bind(1, from);
+    if (!Done(db_, copy.Step(), "moving", from) || !Done(db_, drop.Step(), "moving", from)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return Done(db_,
+                sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE
+                                                                                    : SQLITE_ERROR,
+                "moving", from);
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {

@@ -1,6 +1,5 @@
 #include "PhysicsFixture.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/data/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +78,21 @@ TEST(RaycastTest, SeesCollidersMovedThisFrame) {
     EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
 }
 
+JsonDocument Doc(const char* text) {
+    JsonDocument doc;
+    std::string error;
+    EXPECT_TRUE(doc.Parse(text, error)) << error;
+    return doc;
+}
+
 TEST(LayerCollisionTest, IgnoredLayersNeitherCollideNorTrigger) {
     PhysicsTest t;
     t.w->layers().SetName(10, "Arrow");
     t.w->layers().SetName(11, "Enemy");
     std::string error;
-    auto project = nlohmann::ordered_json::parse(
-        R"({"layerCollisions": {"ignore": [["Arrow", "Enemy"], [10, 10]]}})");
-    ASSERT_TRUE(t.physics.LoadLayerCollisions(project, error)) << error;
+    JsonDocument project =
+        Doc(R"({"layerCollisions": {"ignore": [["Arrow", "Enemy"], [10, 10]]}})");
+    ASSERT_TRUE(t.physics.LoadLayerCollisions(project.root(), error)) << error;
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 10));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 10));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(11, 11));
@@ -112,16 +118,17 @@ TEST(LayerCollisionTest, BadSectionIsRefusedAndChangesNothing) {
         R"({"layerCollisions": {"ignore": [["Nowhere", "Default"]]}})",
         R"({"layerCollisions": {"ignore": [[1, 2, 3]]}})",
         R"({"layerCollisions": {"ignore": [[1, 40]]}})",
+        R"({"layerCollisions": {"ignore": [[1, 4294967297]]}})",
     };
     for (const char* text : bad) {
         std::string error;
-        EXPECT_FALSE(t.physics.LoadLayerCollisions(nlohmann::ordered_json::parse(text), error))
+        EXPECT_FALSE(t.physics.LoadLayerCollisions(Doc(text).root(), error))
             << text;
         EXPECT_NE(error.find("layerCollisions"), std::string::npos) << error;
         EXPECT_TRUE(t.physics.IsLayerCollisionIgnored(3, 4)) << text;
     }
     std::string error;
-    EXPECT_TRUE(t.physics.LoadLayerCollisions(nlohmann::ordered_json::parse("{}"), error));
+    EXPECT_TRUE(t.physics.LoadLayerCollisions(Doc("{}").root(), error));
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "platform/data/AssetPath.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Climbs(const fs::path& relative) {
+    return relative.empty() || *relative.begin() == "..";
+}
+
+} // namespace
+
+bool ResolveAssetPath(const std::string& assetsDir, const std::string& path, std::string& full,
+                      std::string& error) {
+    if (path.empty()) {
+        error = "an empty path";
+        return false;
+    }
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            error = "a path with control characters";
+            return false;
+        }
+    fs::path p(path);
+    if (p.has_root_path()) {
+        error = "an absolute path (paths are relative to the assets folder)";
+        return false;
+    }
+    fs::path normal = p.lexically_normal();
+    if (Climbs(normal) || normal == ".") {
+        error = "a path that leads out of the assets folder";
+        return false;
+    }
+    fs::path joined = fs::path(assetsDir) / normal;
+    // Links inside the folder may point anywhere inside it, never out of it.
+    std::error_code ec1, ec2;
+    fs::path root = fs::weakly_canonical(assetsDir, ec1);
+    fs::path real = fs::weakly_canonical(joined, ec2);
+    if (!ec1 && !ec2 && Climbs(real.lexically_relative(root))) {
+        error = "a path that leads out of the assets folder through a link";
+        return false;
+    }
+    full = joined.string();
+    return true;
+}

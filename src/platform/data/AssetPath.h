@@ -1,0 +1,12 @@
+// Paths that data files and the command line give for scenes and templates
+// stay inside the assets folder.
+#pragma once
+
+#include <string>
+
+// Resolves `path`, relative to `assetsDir`, into `full`. Refuses (false, with
+// `error` saying why) an empty or absolute path, one with control characters,
+// one that climbs out of the folder ("../..."), and one that leads out of it
+// through a symbolic link.
+bool ResolveAssetPath(const std::string& assetsDir, const std::string& path, std::string& full,
+                      std::string& error);
