@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include "platform/core/ParseNumber.h"
-#include "platform/core/Printable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,8 +11,28 @@
 
 namespace {
 
+// Text from the command line made safe for a one-line message: control
+// characters, quotes and backslashes are escaped.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string Needs(std::string_view name, std::string_view what, std::string_view got) {
-    return std::string(name) + " needs " + std::string(what) + ", got " + Quoted(got);
+    return std::string(name) + " needs " + std::string(what) + ", got \"" + Printable(got) + "\"";
 }
 
 bool AllDigits(std::string_view text) {
@@ -49,6 +68,31 @@ std::string ReadSeconds(std::string_view name, std::string_view text, double& ou
     if (!ParseNumber(text, value) || !std::isfinite(value) || value <= 0)
         return Needs(name, "a positive number of seconds", text);
     out = value;
+    return {};
+}
+
+// Reads "WxH" (two whole numbers of 1 or more joined by an x) into a size.
+std::string ReadSize(std::string_view name, std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return Needs(name, "a size WxH", text);
+    int w = 0, h = 0;
+    if (!ReadWhole(name, text.substr(0, x), 1, w).empty() ||
+        !ReadWhole(name, text.substr(x + 1), 1, h).empty())
+        return Needs(name, "a size WxH of whole numbers of 1 or more", text);
+    width = w;
+    height = h;
+    return {};
+}
+
+// Reads "TOP,BOTTOM" (two whole numbers of pixels, 0 or more) into insets.
+std::string ReadInsets(std::string_view name, std::string_view text, float& top, float& bottom) {
+    const size_t comma = text.find(',');
+    int t = 0, b = 0;
+    if (comma == std::string_view::npos || !ReadWhole(name, text.substr(0, comma), 0, t).empty() ||
+        !ReadWhole(name, text.substr(comma + 1), 0, b).empty())
+        return Needs(name, "TOP,BOTTOM in whole pixels", text);
+    top = float(t);
+    bottom = float(b);
     return {};
 }
 
@@ -106,6 +150,14 @@ const Switch kSwitches[] = {
          o.qa = true;
          return std::string();
      }},
+    {"--window", "WxH", "open the window at W by H pixels (default: fitted to the display)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadSize(n, v, o.windowWidth, o.windowHeight);
+     }},
+    {"--safe-area", "T,B", "keep the UI T pixels from the top and B from the bottom (notches)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadInsets(n, v, o.safeTop, o.safeBottom);
+     }},
     {"--help", "", "print this text and quit",
      [](Options& o, std::string_view, std::string_view) {
          o.help = true;
@@ -139,12 +191,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
-        if (!LooksLikeSwitch(arg)) return fail("unexpected argument " + Quoted(arg));
+        if (!LooksLikeSwitch(arg)) return fail("unexpected argument \"" + Printable(arg) + "\"");
 
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const Switch* sw = FindSwitch(name);
-        if (!sw) return fail("unknown switch " + EscapeControl(name));
+        if (!sw) return fail("unknown switch " + Printable(name));
 
         std::string_view value;
         if (sw->valueName.empty()) {

@@ -13,9 +13,11 @@ struct Options {
     std::string dataDir;
     std::string inputFile;
     std::string screenshotFile;
-    int level = -1;    // -1 = not given
-    std::string scene; // a scene to open instead of the main scene
-    bool qa = false;   // offer the testers' level console in a release build
+    int level = -1;                        // -1 = not given
+    std::string scene;                     // a scene to open instead of the main scene
+    bool qa = false;                       // offer the testers' level console in a release build
+    int windowWidth = 0, windowHeight = 0; // 0 = a portrait window fitted to the display
+    float safeTop = 0, safeBottom = 0;     // pixels a notch and a home bar take from the UI
     bool help = false;
 };
 

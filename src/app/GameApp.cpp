@@ -6,7 +6,6 @@
 #include "flow/TesterTools.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
-#include "platform/core/Printable.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -29,14 +28,8 @@
 namespace {
 
 int Fail(const std::string& message, int status) {
-    std::fprintf(stderr, "volley: %s\n", EscapeControl(message).c_str());
+    std::fprintf(stderr, "volley: %s\n", message.c_str());
     return status;
-}
-
-// The scene manager has logged the one line that says why the scene failed; a
-// --scene that cannot be opened is a bad argument, a main scene a broken install.
-int FirstSceneFailed(const Options& options) {
-    return options.scene.empty() ? 1 : 2;
 }
 
 bool LoadFirstScene(World& world, const Options& options) {
@@ -57,15 +50,14 @@ struct Fonts {
     std::string icons = UiSprites::kDefaultIconFont;
 };
 
-Fonts ReadFonts(const JsonView& project) {
+Fonts ReadFonts(const nlohmann::ordered_json& project) {
     Fonts fonts;
-    JsonView f = project.Find("fonts");
-    if (f.none()) return fonts;
+    if (!project.contains("fonts")) return fonts;
+    const nlohmann::ordered_json& f = project["fonts"];
     auto read = [&](const char* key, std::string& out) {
-        JsonView path = f.Find(key);
-        if (path.none()) return;
-        if (path.isString())
-            out = path.String();
+        if (!f.is_object() || !f.contains(key)) return;
+        if (f[key].is_string())
+            out = f[key].get<std::string>();
         else
             Log::Error(std::string("project.json: /fonts/") + key + ": expected a font file path");
     };
@@ -149,18 +141,21 @@ int RunGame(const Options& options) {
     RegisterGameTypes();
 
     std::string error;
-    JsonDocument project;
+    nlohmann::ordered_json project;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
-    if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
+    if (!InstallSystems(world, options, project, error)) return Fail(error, 2);
 
     int status = 0;
     if (options.headless) {
-        if (!LoadFirstScene(world, options)) return FirstSceneFailed(options);
+        if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
         status = RunHeadless(world, options);
     } else {
-        std::unique_ptr<Window> window = Window::Open({}, &error);
+        WindowSettings ws;
+        ws.width = options.windowWidth;
+        ws.height = options.windowHeight;
+        std::unique_ptr<Window> window = Window::Open(ws, &error);
         if (!window) return Fail("no window: " + error + " (try --headless)", 1);
-        Fonts fonts = ReadFonts(project.root());
+        Fonts fonts = ReadFonts(project);
         RendererOptions ro;
         ro.fontPath = fonts.text;
         std::unique_ptr<Renderer> r = Renderer::Create(*window, ro, &error);
@@ -169,7 +164,7 @@ int RunGame(const Options& options) {
         UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
         InstallRenderPasses(renderer, world);
-        if (!LoadFirstScene(world, options)) return FirstSceneFailed(options);
+        if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
         status = RunWindowed(world, options, *window, renderer);
         // The renderer's GL objects go before the window's context does.
         world.scenes().UnloadAllNow();

@@ -73,6 +73,14 @@ TEST(CommandLine, GoodCommandLines) {
         {{"--input", "-"}, [](const Options& o) { EXPECT_EQ(o.inputFile, "-"); }},
         {{"--frames", "3", "--frames=9"}, [](const Options& o) { EXPECT_EQ(o.frames, 9); }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--window", "1080x2340", "--safe-area=132,102"},
+         [](const Options& o) {
+             EXPECT_EQ(o.windowWidth, 1080);
+             EXPECT_EQ(o.windowHeight, 2340);
+             EXPECT_EQ(o.safeTop, 132);
+             EXPECT_EQ(o.safeBottom, 102);
+         }},
+        {{"--safe-area", "0,0"}, [](const Options& o) { EXPECT_EQ(o.safeTop + o.safeBottom, 0); }},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(Describe(c.args));
@@ -126,6 +134,15 @@ TEST(CommandLine, BadCommandLinesNameTheSwitch) {
         {{"--input="}, "volley: --input needs a value"},
         {{"--screenshot", "--headless"}, "volley: --screenshot needs a value"},
         {{"--scene"}, "volley: --scene needs a value"},
+        {{"--window", "720"}, "volley: --window needs a size WxH, got \"720\""},
+        {{"--window", "0x1280"},
+         "volley: --window needs a size WxH of whole numbers of 1 or more, got \"0x1280\""},
+        {{"--window", "720x-5"},
+         "volley: --window needs a size WxH of whole numbers of 1 or more, got \"720x-5\""},
+        {{"--safe-area", "132"},
+         "volley: --safe-area needs TOP,BOTTOM in whole pixels, got \"132\""},
+        {{"--safe-area", "-1,0"},
+         "volley: --safe-area needs TOP,BOTTOM in whole pixels, got \"-1,0\""},
         // Good switches before a bad one do not hide it.
         {{"--headless", "--frames", "5", "--level", "x"},
          "volley: --level needs a whole number, got \"x\""},
