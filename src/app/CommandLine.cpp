@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/core/ParseNumber.h"
+#include "platform/core/Printable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,28 +12,8 @@
 
 namespace {
 
-// Text from the command line made safe for a one-line message: control
-// characters, quotes and backslashes are escaped.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Needs(std::string_view name, std::string_view what, std::string_view got) {
-    return std::string(name) + " needs " + std::string(what) + ", got \"" + Printable(got) + "\"";
+    return std::string(name) + " needs " + std::string(what) + ", got " + Quoted(got);
 }
 
 bool AllDigits(std::string_view text) {
@@ -191,12 +172,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
-        if (!LooksLikeSwitch(arg)) return fail("unexpected argument \"" + Printable(arg) + "\"");
+        if (!LooksLikeSwitch(arg)) return fail("unexpected argument " + Quoted(arg));
 
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const Switch* sw = FindSwitch(name);
-        if (!sw) return fail("unknown switch " + Printable(name));
+        if (!sw) return fail("unknown switch " + EscapeControl(name));
 
         std::string_view value;
         if (sw->valueName.empty()) {

@@ -23,7 +23,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/vcam/VirtualCamera.h"
 
-bool InstallSystems(World& world, const Options& options, const nlohmann::ordered_json& project,
+bool InstallSystems(World& world, const Options& options, const JsonView& project,
                     std::string& error) {
     // The script's events must be in place before anything reads input.
     if (!options.inputFile.empty()) {
@@ -36,14 +36,20 @@ bool InstallSystems(World& world, const Options& options, const nlohmann::ordere
     screen.safeTop = options.safeTop;
     screen.safeBottom = options.safeBottom;
 
+    // One copy of the game per data folder, and never a run whose progress
+    // cannot be kept: both are refused before anything else is read.
     std::string folder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    std::unique_ptr<DataFolderLock> lock = DataFolderLock::Acquire(folder, &error);
+    if (!lock) return false;
+    world.AddSystem(std::move(lock));
     std::string storeError;
-    if (std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(folder, &storeError)) {
-        if (!storeError.empty()) Log::Error(storeError); // a damaged file was moved aside
-        world.AddSystem(std::move(store));
-    } else {
-        Log::Error("progress will not be saved: " + storeError);
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(folder, &storeError);
+    if (!store) {
+        error = "progress cannot be kept: " + storeError;
+        return false;
     }
+    if (!storeError.empty()) Log::Error(storeError); // a damaged file was moved aside
+    world.AddSystem(std::move(store));
     world.AddSystem(std::make_unique<LogWindow>());
     world.AddSystem(std::make_unique<AnalyticsClient>());
     world.AddSystem(std::make_unique<SocialClient>());

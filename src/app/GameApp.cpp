@@ -6,6 +6,7 @@
 #include "flow/TesterTools.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -28,8 +29,14 @@
 namespace {
 
 int Fail(const std::string& message, int status) {
-    std::fprintf(stderr, "volley: %s\n", message.c_str());
+    std::fprintf(stderr, "volley: %s\n", EscapeControl(message).c_str());
     return status;
+}
+
+// The scene manager has logged the one line that says why the scene failed; a
+// --scene that cannot be opened is a bad argument, a main scene a broken install.
+int FirstSceneFailed(const Options& options) {
+    return options.scene.empty() ? 1 : 2;
 }
 
 bool LoadFirstScene(World& world, const Options& options) {
@@ -50,14 +57,15 @@ struct Fonts {
     std::string icons = UiSprites::kDefaultIconFont;
 };
 
-Fonts ReadFonts(const nlohmann::ordered_json& project) {
+Fonts ReadFonts(const JsonView& project) {
     Fonts fonts;
-    if (!project.contains("fonts")) return fonts;
-    const nlohmann::ordered_json& f = project["fonts"];
+    JsonView f = project.Find("fonts");
+    if (f.none()) return fonts;
     auto read = [&](const char* key, std::string& out) {
-        if (!f.is_object() || !f.contains(key)) return;
-        if (f[key].is_string())
-            out = f[key].get<std::string>();
+        JsonView path = f.Find(key);
+        if (path.none()) return;
+        if (path.isString())
+            out = path.String();
         else
             Log::Error(std::string("project.json: /fonts/") + key + ": expected a font file path");
     };
@@ -141,13 +149,13 @@ int RunGame(const Options& options) {
     RegisterGameTypes();
 
     std::string error;
-    nlohmann::ordered_json project;
+    JsonDocument project;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
-    if (!InstallSystems(world, options, project, error)) return Fail(error, 2);
+    if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
 
     int status = 0;
     if (options.headless) {
-        if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
+        if (!LoadFirstScene(world, options)) return FirstSceneFailed(options);
         status = RunHeadless(world, options);
     } else {
         WindowSettings ws;
@@ -155,7 +163,7 @@ int RunGame(const Options& options) {
         ws.height = options.windowHeight;
         std::unique_ptr<Window> window = Window::Open(ws, &error);
         if (!window) return Fail("no window: " + error + " (try --headless)", 1);
-        Fonts fonts = ReadFonts(project);
+        Fonts fonts = ReadFonts(project.root());
         RendererOptions ro;
         ro.fontPath = fonts.text;
         std::unique_ptr<Renderer> r = Renderer::Create(*window, ro, &error);
@@ -164,7 +172,7 @@ int RunGame(const Options& options) {
         UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
         InstallRenderPasses(renderer, world);
-        if (!LoadFirstScene(world, options)) return Fail("the first scene could not be loaded", 1);
+        if (!LoadFirstScene(world, options)) return FirstSceneFailed(options);
         status = RunWindowed(world, options, *window, renderer);
         // The renderer's GL objects go before the window's context does.
         world.scenes().UnloadAllNow();
