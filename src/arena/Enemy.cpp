@@ -41,6 +41,7 @@ void Enemy::fields(FieldVisitor& v) {
     v("dyingStartCol", dyingStartCol);
     v("dyingEndCol", dyingEndCol);
     v("fireParticlesPref", fireParticlesPref);
+    v("iceBlockPref", iceBlockPref);
     v("iceShatterPref", iceShatterPref);
 }
 
@@ -125,6 +126,7 @@ void Enemy::Die(DeathKind kind) {
         if (kind == DeathKind::Ice) r->SetMaterial(iceMat);
     }
     if (kind == DeathKind::Fire && fireParticlesPref) Instantiate(*fireParticlesPref, &object());
+    if (kind == DeathKind::Ice && iceBlockPref) Instantiate(*iceBlockPref, &object());
     StartRoutine(Blink());
 
     if (kind == DeathKind::Fire) scoreValue += fireArrowBonus;
@@ -154,10 +156,12 @@ void Enemy::Dying() {
 
     SceneObject& o = object();
     SceneObject* holder = enemyHolder.get();
-    if (bloodParticlesPref)
-        Instantiate(*bloodParticlesPref, o.position(), Quaternion::identity(), holder);
+    SceneObject* blood = bloodParticlesPref ? Instantiate(*bloodParticlesPref, o.position(),
+                                                          Quaternion::identity(), holder)
+                                            : nullptr;
+    // The shards go under the blood, so that the holder still counts one mark.
     if (startDieCount && iceShatterPref)
-        Instantiate(*iceShatterPref, o.position(), Quaternion::identity(), holder);
+        Instantiate(*iceShatterPref, o.position(), Quaternion::identity(), blood ? blood : holder);
     if (SaveLoadData* data = SLS::Data())
         data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
     Audio::PlayEffect(SoundEffect::EnemyDeath, 1, 0.1f);

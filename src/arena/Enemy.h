@@ -28,6 +28,7 @@ public:
     Color dyingStartCol;                 // first colour of the death blink
     Color dyingEndCol;                   // second colour of the death blink
     Ref<SceneObject> fireParticlesPref;  // flames on a burning enemy (optional)
+    Ref<SceneObject> iceBlockPref;       // an ice shell over a frozen enemy (optional)
     Ref<SceneObject> iceShatterPref;     // ice shards where a frozen enemy was (optional)
     Ref<MeshRenderer> enemyRenderer;     // on child 1, found on the first frame
     Ref<Animator> anim;                  // on the enemy's object, found on the first frame

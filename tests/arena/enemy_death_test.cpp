@@ -63,16 +63,17 @@ struct DeathCase {
     bool byCountdown;     // removed by the frozen countdown, not by the clip
     int latestFrame;      // the death is complete by this frame after the hit
     const char* emissive; // the body's emissive after the hit (the death's material)
+    const char* look;     // the effect the death puts on the figure ("" for none)
 };
 
 TEST(EnemyDeath, EachKindPaysItsCoinsOnceAndOnlyWhenTheDeathCompletes) {
     const DeathCase cases[] = {
         // Normal: the 1.2 s clip at speed 2 sends "IsDead" 0.6 s (39 frames) on.
-        {"Arrow", 10, 2, false, 40, "#000000"},
+        {"Arrow", 10, 2, false, 40, "#000000", ""},
         // Burning: the clip at its own speed, 1.2 s (77 frames); fire material.
-        {"FireArrow", 25, 1, false, 78, "#C23A00"},
+        {"FireArrow", 25, 1, false, 78, "#C23A00", "Burning"},
         // Frozen: the clip stands still; removed exactly dieTime (64 frames) later.
-        {"IceArrow", 35, 0, true, 64, "#2A6E99"},
+        {"IceArrow", 35, 0, true, 64, "#2A6E99", "Ice Block"},
     };
     for (const DeathCase& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -95,6 +96,10 @@ TEST(EnemyDeath, EachKindPaysItsCoinsOnceAndOnlyWhenTheDeathCompletes) {
         EXPECT_EQ(e.grunt->startDieCount, c.byCountdown);
         Color emissive = Color::FromHex(c.emissive);
         ExpectColor(e.grunt->enemyRenderer->material().emissive, emissive, "death material");
+        const int looks = static_cast<int>(e.grunt->object().Find("Burning") != nullptr) +
+                          static_cast<int>(e.grunt->object().Find("Ice Block") != nullptr);
+        EXPECT_EQ(looks, *c.look ? 1 : 0);
+        if (*c.look) EXPECT_NE(e.grunt->object().Find(c.look), nullptr) << c.look;
         EXPECT_EQ(e.w.Played(SoundEffect::EnemyHit), 1);
 
         int frame = 0;
@@ -111,8 +116,9 @@ TEST(EnemyDeath, EachKindPaysItsCoinsOnceAndOnlyWhenTheDeathCompletes) {
         EXPECT_LE(frame, c.latestFrame);
         EXPECT_EQ(e.w.Coins(), c.coins);
         EXPECT_EQ(e.w.Played(SoundEffect::Coin), 1);
-        ASSERT_EQ(e.holder->childCount(), c.byCountdown ? 2 : 1) << "blood (and ice) on the holder";
+        ASSERT_EQ(e.holder->childCount(), 1) << "one blood mark on the holder";
         EXPECT_EQ(e.holder->GetChild(0)->name, "Blood");
+        EXPECT_EQ(e.holder->GetChild(0)->childCount(), c.byCountdown ? 4 : 3) << "ice shards too";
         e.w.tw.Step(80);
         EXPECT_EQ(e.w.Coins(), c.coins) << "paid once";
         EXPECT_EQ(deaths.count, 1);
