@@ -2,6 +2,7 @@
 
 #include "flow/GameC.h"
 #include "flow/InputSystem.h"
+#include "platform/core/SceneObject.h"
 
 namespace Kestrel::UI {
 
@@ -29,6 +30,10 @@ void TutorialController::OnDestroy() {
 }
 
 void TutorialController::ShowTutorial(int levelNumber) {
+    // A hint nobody touched away (the player only pressed buttons) would
+    // otherwise stay on screen under the next level's, beyond any touch's reach.
+    if (TutorialItem* current = CurrentItem(); current && current->object().activeSelf())
+        current->Stop();
     if (levelNumber < 0 || levelNumber >= static_cast<int>(tutorialItems.size())) return;
     currentTutorialNumber = levelNumber;
     if (const Ref<TutorialItem>& item = tutorialItems[static_cast<size_t>(levelNumber)])
@@ -36,11 +41,14 @@ void TutorialController::ShowTutorial(int levelNumber) {
 }
 
 void TutorialController::HideTutorial() {
+    if (TutorialItem* current = CurrentItem()) current->Stop();
+}
+
+TutorialItem* TutorialController::CurrentItem() const {
     if (currentTutorialNumber < 0 ||
         currentTutorialNumber >= static_cast<int>(tutorialItems.size()))
-        return;
-    if (const Ref<TutorialItem>& item = tutorialItems[static_cast<size_t>(currentTutorialNumber)])
-        item->Stop();
+        return nullptr;
+    return tutorialItems[static_cast<size_t>(currentTutorialNumber)].get();
 }
 
 } // namespace Kestrel::UI

@@ -22,7 +22,8 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-    // Plays the entry at `levelNumber` when the list has one there.
+    // Stops the current entry if it still shows, then plays the entry at
+    // `levelNumber` when the list has one there.
     void ShowTutorial(int levelNumber);
     // Stops the current entry; every touch calls it, also when nothing plays.
     void HideTutorial();
@@ -32,6 +33,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    TutorialItem* CurrentItem() const; // the entry at currentTutorialNumber, or none
     Ref<GameC> game_;
     Ref<InputSystem> input_;
     EventSubscription levelSubscription_;

@@ -1,16 +1,13 @@
-// The game's own project and main scene in a test world, saving into a
-// folder of its own, on a screen of a given size and safe area; with lookups
+// The game's own project, systems and main scene in a test world, saving
+// into a folder of its own, on a screen of a given size and safe area; with lookups
 // of the canvas's objects and a finger tap on them.
 #pragma once
 
-#include "platform/audio/Audio.h"
+#include "app/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/Json.h"
 #include "platform/data/ProjectFile.h"
-#include "platform/services/AnalyticsClient.h"
-#include "platform/services/Haptics.h"
-#include "platform/services/KeyValueStore.h"
-#include "platform/services/SocialClient.h"
 #include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
@@ -40,20 +37,19 @@ public:
             (std::filesystem::temp_directory_path() / "volley-screens-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
+        // The systems of a headless run of the game, saving into `dir_`.
+        Options options;
+        options.headless = true;
+        options.dataDir = dir_;
+        options.safeTop = screen.safeTop;
+        options.safeBottom = screen.safeBottom;
         std::string error;
-        ASSERT_TRUE(LoadProject(world.world(), "project.json", error)) << error;
-        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dir_, &error);
-        ASSERT_NE(store, nullptr) << error;
-        world->AddSystem(std::move(store));
-        world->AddSystem(std::make_unique<AnalyticsClient>());
-        world->AddSystem(std::make_unique<SocialClient>());
-        world->AddSystem(Audio::CreateNull());
-        world->AddSystem(Haptics::CreateRecording());
+        JsonDocument project;
+        ASSERT_TRUE(LoadProject(world.world(), "project.json", error, &project)) << error;
+        ASSERT_TRUE(InstallSystems(world.world(), options, project.root(), error)) << error;
         UiScreen& s = UiEventSystem::Ensure(world.world()).screen;
         s.width = screen.width;
         s.height = screen.height;
-        s.safeTop = screen.safeTop;
-        s.safeBottom = screen.safeBottom;
         ASSERT_NE(world.LoadFile("scenes/main.json"), nullptr);
     }
     ~GameMainScene() {

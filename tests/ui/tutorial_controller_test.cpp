@@ -141,6 +141,23 @@ TEST_F(TutorialControllerTest, ARestartPlaysTheHintAgainAfterTheTouchHidIt) {
     EXPECT_TRUE(Shown("e2"));
 }
 
+// A hint still showing when the next level (or the same one again) starts
+// loading goes first, so hints never pile up and each plays once at a time.
+TEST_F(TutorialControllerTest, AHintNobodyTouchedAwayStopsBeforeTheNextOnePlays) {
+    world->Step(2);
+    Take();
+    EXPECT_TRUE(Shown("e1"));
+    Load(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"e1 Stop", "e2 Play"}));
+    EXPECT_FALSE(Shown("e1"));
+    GameC::Instance()->RestartLevel();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"e2 Stop", "e2 Play"}));
+    EXPECT_TRUE(Shown("e2"));
+    Load(4); // past the list: the shown hint still goes, and stays current
+    EXPECT_EQ(Take(), std::vector<std::string>{"e2 Stop"});
+    EXPECT_EQ(controller->currentTutorialNumber, 2);
+}
+
 TEST_F(TutorialControllerTest, ADestroyedControllerLeavesTheEventsItSubscribedTo) {
     world->Step(2);
     GameC* game = GameC::Instance();
