@@ -221,6 +221,8 @@ TEST(BossDeath, AtZeroInTheFinishItPaysOnceClearsArrowsAndGatesAndItsFallWins) {
     EXPECT_TRUE(b.boss->healthChecked);
     EXPECT_EQ(b.w.Coins(), 500) << "paid when it dies, not when it falls";
     EXPECT_FALSE(b.boss->healthText->object().activeSelf());
+    ASSERT_GT(b.boss->healthText->object().childCount(), 0);
+    EXPECT_FALSE(b.boss->healthText->object().GetChild(0)->activeInHierarchy()) << "its badge too";
     EXPECT_TRUE(b.boss->bossAnimator->GetBool(Animations::IsDead));
     EXPECT_TRUE(b.w.score->gameOver);
     EXPECT_EQ(b.holder->object().childCount(), 0) << "arrows put away";
