@@ -2,7 +2,6 @@
 
 #include "flow/GameC.h"
 #include "flow/InputSystem.h"
-#include "flow/LevelTester.h"
 #include "flow/LevelsController.h"
 #include "flow/QAConsole.h"
 #include "flow/SceneLevelsProvider.h"
@@ -12,7 +11,6 @@ void game_types::Flow() {
     BehaviourTypes::Register<GameC>("GameC");
     BehaviourTypes::Register<LevelsController>("LevelsController");
     BehaviourTypes::Register<SceneLevelsProvider>("SceneLevelsProvider");
-    BehaviourTypes::Register<LevelTester>("LevelTester");
     BehaviourTypes::Register<InputSystem>("InputSystem");
     BehaviourTypes::Register<QAConsole>("QAConsole");
 }
