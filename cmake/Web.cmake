@@ -46,14 +46,15 @@ set_property(TARGET volley APPEND PROPERTY LINK_DEPENDS ${volley_fonts})
 set_target_properties(volley PROPERTIES SUFFIX ".js")
 
 # Test programs: node reads the host's files directly, so the tests find the
-# assets where the native tests do.
+# assets where the native tests do. Their code is optimised as the game's is;
+# the link skips the whole-program optimiser, a tenth of the time.
 if(VOLLEY_TESTS)
   get_property(volley_test_targets DIRECTORY "${CMAKE_SOURCE_DIR}/tests" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${volley_test_targets})
     get_target_property(kind ${t} TYPE)
     if(kind STREQUAL "EXECUTABLE")
       target_link_options(${t} PRIVATE ${volley_web_link} -sENVIRONMENT=node -sNODERAWFS=1
-        -sEXIT_RUNTIME=1)
+        -sEXIT_RUNTIME=1 -O1)
     endif()
   endforeach()
 endif()

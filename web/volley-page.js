@@ -46,9 +46,15 @@
     return newest;
   }
 
+  // "?level=N" starts at level N and saves it, as the game's --level does;
+  // nothing else from the address reaches the game.
+  const args = ['--data-dir', DATA_DIR];
+  const level = new URLSearchParams(location.search).get('level');
+  if (level !== null && /^[1-9][0-9]{0,3}$/.test(level)) args.push('--level', level);
+
   const Module = {
     canvas: canvas,
-    arguments: ['--data-dir', DATA_DIR],
+    arguments: args,
     // The saved progress is read back before the game starts.
     preRun: [function () {
       const FS = Module.FS;

@@ -195,6 +195,9 @@ TEST(Mixer, ABusyMixerGivesTheOldestVoiceToTheNewClip) {
 }
 
 TEST(Audio, DevicePathPlaysThroughTheDummyDriver) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "SDL's dummy driver needs a thread; the browser build plays through the page";
+#endif
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto audio = Audio::CreateDevice(&error);

@@ -44,6 +44,9 @@ TEST(Haptics, FacadeWithoutHapticsInTheWorldDoesNothing) {
 }
 
 TEST(Haptics, DeviceBackendWithoutADeviceStillRecordsAndHonoursTheFlag) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "SDL's device layer needs a browser's navigator, which node lacks";
+#endif
     // Test machines have no rumble device: the SDL path falls back to recording.
     auto haptics = Haptics::CreateDevice();
     haptics->Tap(HapticTap::Medium);

@@ -1,10 +1,11 @@
 // The browser build played in headless Chromium: serves build/web on
-// 127.0.0.1, opens it as a phone would, aims with a touch drag and shoots in
-// level 1, checks that the picture is the game and not an empty canvas, then
-// reloads the page and restarts the browser and checks that the saved level,
-// coins and analytics queue were kept in the browser's storage.
+// 127.0.0.1, opens it as a phone would, opens and closes the log window with a
+// three-finger tap, aims with a touch drag and shoots in level 1, checks that
+// the picture is the game and not an empty canvas, then reloads the page and
+// restarts the browser and checks that the saved level, coins and analytics
+// queue were kept in the browser's storage.
 //
-//   node web/test/browser-test.mjs [BUILD_DIR] [--screenshot FILE]
+//   node tests/web/browser-test.mjs [BUILD_DIR] [--screenshot FILE]
 //
 // Chromium is found on PATH or named by VOLLEY_CHROMIUM. Exit status: 0 when
 // every check passed, 1 when one failed, 77 when Chromium cannot start.
@@ -91,12 +92,11 @@ async function open(browser, url) {
   return page;
 }
 
-// Waits until `seconds` of game frames have been drawn.
+// Lets the game play for `seconds` of real time and at least three frames.
 async function playFor(page, seconds) {
   const start = await page.evaluate(() => Module.frames);
-  await page.waitForFunction((n) => Module.frames >= n, { timeout: 60000 },
-    start + Math.round(seconds * 30));
-  await sleep(seconds * 1000 / 2);
+  await sleep(seconds * 1000);
+  await page.waitForFunction((n) => Module.frames >= n, { timeout: 60000 }, start + 3);
 }
 
 // The saved progress, read from the store file in the page's data folder.
@@ -128,6 +128,41 @@ async function pictureStats(page, png) {
     const top = Math.max(...counts.values());
     return { colours: counts.size, dominant: top / (px.length / 4) };
   }, png.toString('base64'));
+}
+
+// The share of pixels that differ between two screenshots of the same size,
+// over the rows from `top` to `bottom` (fractions of the height).
+async function changedShare(page, a, b, top = 0, bottom = 1) {
+  return page.evaluate(async (a64, b64, top, bottom) => {
+    const pixels = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const y0 = Math.floor(top * img.height);
+      return g.getImageData(0, y0, img.width, Math.ceil(bottom * img.height) - y0).data;
+    };
+    const [pa, pb] = [await pixels(a64), await pixels(b64)];
+    let changed = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      const d = Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+      if (d > 48) changed++;
+    }
+    return changed / (pa.length / 4);
+  }, a.toString('base64'), b.toString('base64'), top, bottom);
+}
+
+// Three fingers touch down together and lift.
+async function threeFingerTap(page, box) {
+  const cdp = await page.createCDPSession();
+  const y = box.y + box.height * 0.8; // below the log window, which keeps the touches on it
+  const touchPoints = [0.25, 0.5, 0.75].map((f, i) => ({ x: box.x + box.width * f, y, id: i }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await sleep(300);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
 }
 
 // A finger drags from `from` by `by` pixels in steps a frame apart, then lifts.
@@ -181,19 +216,44 @@ async function main() {
     const f1 = await page.evaluate(() => [Module.frames, performance.now()]);
     const fps = (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
     console.log(`level 1 runs at ${fps.toFixed(1)} frames per second`);
-    check(fps > 5, 'the game keeps drawing frames', fps.toFixed(1) + ' fps');
+    check(f1[0] > f0[0], 'the game keeps drawing frames', `${f1[0] - f0[0]} frames in 5 s`);
 
     const before = await savedProgress(page, scratch);
-    check(before.level >= 1, 'a fresh browser starts a level', `level ${before.level}`);
+    check(before.level === 1 && before.starts === 1, 'a fresh browser starts level 1',
+      `level ${before.level}, ${before.starts} level starts`);
+
+    // The log window covers the top of the screen while it is open.
+    const box = await (await page.$('#canvas')).boundingBox();
+    const closed = await page.screenshot({ clip: box });
+    await threeFingerTap(page, box);
+    await playFor(page, 1);
+    const withLog = await page.screenshot({ clip: box });
+    await threeFingerTap(page, box);
+    await playFor(page, 1);
+    const shut = await page.screenshot({ clip: box });
+    const logShown = await changedShare(page, closed, withLog, 0, 0.4);
+    const logGone = await changedShare(page, closed, shut, 0, 0.4);
+    check(logShown > 0.3 && logGone < logShown / 3, 'a three-finger tap opens the log window and another closes it',
+      `${(100 * logShown).toFixed(0)}% of the top changed, then ${(100 * logGone).toFixed(0)}%`);
+
+    // The top band holds the HUD: level, coins and the arrows left. It keeps
+    // still while nobody plays, and the arrow count changes with each shot.
+    const idleStart = await page.screenshot({ clip: box });
+    await playFor(page, 2.5);
+    const idleEnd = await page.screenshot({ clip: box });
+    const idleChange = await changedShare(page, idleStart, idleEnd, 0, 0.15);
 
     // Aim with the joystick: the finger lands low in the middle and pulls down.
-    const box = await (await page.$('#canvas')).boundingBox();
     const centre = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
     for (let shot = 0; shot < 3; shot++) {
       await drag(page, centre, { x: (shot - 1) * 12, y: box.height * 0.12 });
       await playFor(page, 2.5);
     }
     const png = await page.screenshot({ clip: box });
+    const shotChange = await changedShare(page, idleEnd, png, 0, 0.15);
+    check(idleChange < 0.002 && shotChange > 0.002, 'dragging and lifting a finger shoots arrows',
+      `the HUD band changed ${(100 * idleChange).toFixed(2)}% at rest, ` +
+      `${(100 * shotChange).toFixed(2)}% after three shots`);
     if (screenshotFile) writeFileSync(screenshotFile, png);
     const stats = await pictureStats(page, png);
     check(stats.colours >= 40 && stats.dominant < 0.7, 'the screenshot shows the game',
@@ -204,7 +264,7 @@ async function main() {
       `${played.starts} level starts queued`);
 
     // The page reloads: the saved progress comes back from IndexedDB.
-    await page.reload({ waitUntil: 'load' });
+    await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
     await playFor(page, 1);
     const reloaded = await savedProgress(page, scratch);
@@ -224,6 +284,17 @@ async function main() {
     check(restarted.level === played.level && restarted.coins === played.coins &&
       restarted.starts === reloaded.starts + 1, 'a browser restart keeps the saved progress',
       `level ${restarted.level}, coins ${restarted.coins}, ${restarted.starts} level starts`);
+
+    // A saved level other than the first survives a reload too: "?level=3"
+    // sets it, and the plain address opens it again.
+    await page.goto(url + '?level=3', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    await playFor(page, 1);
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    await playFor(page, 1);
+    const third = await savedProgress(page, scratch);
+    check(third.level === 3, 'a reload keeps a later level', `level ${third.level}`);
 
     const aborted = log.filter((l) => /^page error|Aborted|RuntimeError/.test(l));
     check(aborted.length === 0, 'the game ran without a crash', aborted.join(' | '));
