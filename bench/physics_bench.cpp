@@ -81,6 +81,7 @@ struct BareScene {
         auto addStatic = [&](btCollisionShape* shape, Vector3 p, bool trigger) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shape);
+            o->setUserIndex(trigger ? kGateLayer : kGroundLayer);
             o->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             if (trigger)
@@ -145,16 +146,22 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
-// 199 segments of a ballistic path: all hits against the gates, nearest hit
-// against the ground, as the trajectory preview casts them each frame.
-void BM_TrajectoryPreviewCasts(benchmark::State& state) {
-    EngineScene scene;
+// 199 segments of a ballistic path.
+std::vector<Vector3> PreviewPath() {
     std::vector<Vector3> path;
     for (int i = 0; i < 200; ++i) {
         float t = i * 0.05f;
         path.push_back(Vector3(0.5f, 1, 0) + kArrowVelocity * t +
-                       Physics::gravity() * (0.5f * t * t));
+                       Vector3(0, -9.81f, 0) * (0.5f * t * t));
     }
+    return path;
+}
+
+// All hits against the gates, nearest hit against the ground, as the
+// trajectory preview casts them each frame.
+void BM_TrajectoryPreviewCasts(benchmark::State& state) {
+    EngineScene scene;
+    const std::vector<Vector3> path = PreviewPath();
     size_t found = 0;
     for (auto _ : state) {
         for (int i = 1; i < 200; ++i) {
@@ -168,5 +175,39 @@ void BM_TrajectoryPreviewCasts(benchmark::State& state) {
     state.counters["hits_per_preview"] = static_cast<double>(found) / state.iterations();
 }
 BENCHMARK(BM_TrajectoryPreviewCasts)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same casts straight on Bullet, the layer kept in the object's
+// user index and checked the way the engine checks its masks.
+template <class Base> struct LayerRay : Base {
+    using Base::Base;
+    int layer = 0;
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return static_cast<btCollisionObject*>(p->m_clientObject)->getUserIndex() == layer;
+    }
+};
+
+void BM_BareBulletPreviewCasts(benchmark::State& state) {
+    BareScene scene;
+    scene.world.updateAabbs();
+    const std::vector<Vector3> path = PreviewPath();
+    size_t found = 0;
+    for (auto _ : state) {
+        for (int i = 1; i < 200; ++i) {
+            btVector3 from(path[i - 1].x, path[i - 1].y, path[i - 1].z);
+            btVector3 to(path[i].x, path[i].y, path[i].z);
+            LayerRay<btCollisionWorld::AllHitsRayResultCallback> gates(from, to);
+            gates.layer = kGateLayer;
+            scene.world.rayTest(from, to, gates);
+            found += static_cast<size_t>(gates.m_collisionObjects.size());
+            LayerRay<btCollisionWorld::ClosestRayResultCallback> ground(from, to);
+            ground.layer = kGroundLayer;
+            scene.world.rayTest(from, to, ground);
+            found += ground.hasHit();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["hits_per_preview"] = static_cast<double>(found) / state.iterations();
+}
+BENCHMARK(BM_BareBulletPreviewCasts)->Unit(benchmark::kMicrosecond);
 
 } // namespace

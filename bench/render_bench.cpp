@@ -1,5 +1,6 @@
 // Frames per second of the renderer in a 720 x 1280 window (under Xvfb and
 // Mesa in CI): many arrow- and figure-sized objects versus a handful.
+#include "platform/EngineTypes.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
@@ -33,7 +34,7 @@ void Frames(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
-    RegisterRenderTypes();
+    RegisterEngineTypes();
     World world;
     SceneObject* cam = world.CreateObject("camera");
     cam->tag = "MainCamera";

@@ -30,24 +30,28 @@ enum class Status { NotStarted, Running, Stopped, Finished };
 
 struct Frame;
 
+// `until` is set only for Until, `target` only for Join and Run.
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0;
-    std::function<bool()> until;
     std::shared_ptr<Frame> target; // Join and Run
+    std::function<bool()> until;
 };
 
-struct Frame {
+// Shared by the scheduler's list, routines and handles; the scheduler steps it
+// by reference and asks for a shared pointer only when another routine joins it.
+// What each frame's resume pass reads comes first, so it shares a cache line.
+struct Frame : std::enable_shared_from_this<Frame> {
     coro::coroutine_handle<> handle;
-    WaitRequest wait;
     Status status = Status::NotStarted;
-    Behaviour* owner = nullptr;
-    uint64_t run = 0;        // bumped by every start; handles name one run
-    uint64_t order = 0;      // resume order within a frame
-    double until = 0;        // end of a Seconds / RealSeconds wait
-    int64_t suspendedAt = 0; // frame number of the last suspension
     bool executing = false;
-    bool listed = false; // in the scheduler's list
+    bool listed = false;     // in the scheduler's list
+    int64_t suspendedAt = 0; // frame number of the last suspension
+    double until = 0;        // end of a Seconds / RealSeconds wait
+    WaitRequest wait;
+    Behaviour* owner = nullptr;
+    uint64_t run = 0;   // bumped by every start; handles name one run
+    uint64_t order = 0; // resume order within a frame
     std::vector<std::weak_ptr<Frame>> joiners;
     ~Frame();
 };

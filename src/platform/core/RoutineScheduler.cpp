@@ -38,27 +38,35 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (!f->listed) running_.push_back(f);
     f->listed = true;
     RoutineHandle handle(f, f->run);
-    Step(f);
+    Step(*f);
     return handle;
 }
 
-void RoutineScheduler::Step(const FramePtr& keep) {
-    Frame& f = *keep;
+void RoutineScheduler::Step(Frame& f) {
     f.executing = true;
+    // Only the wait's kind says whether it holds a condition or a target.
+    switch (f.wait.kind) {
+    case WaitKind::Until:
+        f.wait.until = nullptr;
+        break;
+    case WaitKind::Join:
+    case WaitKind::Run:
+        f.wait.target.reset();
+        break;
+    default:
+        break;
+    }
     f.wait.kind = WaitKind::None;
-    if (f.wait.until) f.wait.until = nullptr;
-    if (f.wait.target) f.wait.target.reset();
     f.handle.resume();
     f.executing = false;
     if (f.handle.done()) {
-        Finish(keep);
+        Finish(f);
         return;
     }
-    if (f.status == Status::Running) Suspend(keep);
+    if (f.status == Status::Running) Suspend(f);
 }
 
-void RoutineScheduler::Suspend(const FramePtr& keep) {
-    Frame& f = *keep;
+void RoutineScheduler::Suspend(Frame& f) {
     f.suspendedAt = clock_.frameCount;
     switch (f.wait.kind) {
     case WaitKind::Seconds:
@@ -68,12 +76,12 @@ void RoutineScheduler::Suspend(const FramePtr& keep) {
         f.until = clock_.unscaledTime + f.wait.seconds;
         break;
     case WaitKind::Join:
-        if (f.wait.target) f.wait.target->joiners.push_back(keep);
+        if (f.wait.target) f.wait.target->joiners.push_back(f.weak_from_this());
         break;
     case WaitKind::Run: {
         FramePtr target = f.wait.target;
         f.wait.kind = WaitKind::Join;
-        target->joiners.push_back(keep);
+        target->joiners.push_back(f.weak_from_this());
         Start(*f.owner, Routine(target));
         if (target->status != Status::Running && target->status != Status::Finished) {
             // The nested routine could not start: carry on rather than wait forever.
@@ -87,8 +95,7 @@ void RoutineScheduler::Suspend(const FramePtr& keep) {
     }
 }
 
-void RoutineScheduler::Finish(const FramePtr& keep) {
-    Frame& f = *keep;
+void RoutineScheduler::Finish(Frame& f) {
     Halt(f);
     f.status = Status::Finished;
     f.handle.destroy();
@@ -97,14 +104,15 @@ void RoutineScheduler::Finish(const FramePtr& keep) {
     for (auto& weak : joiners) {
         FramePtr j = weak.lock();
         if (j && j->status == Status::Running && j->wait.kind == WaitKind::Join &&
-            j->wait.target == keep && !j->executing)
-            Step(j);
+            j->wait.target.get() == &f && !j->executing)
+            Step(*j);
     }
 }
 
 void RoutineScheduler::Halt(Frame& f) {
     if (f.status == Status::Running && f.owner) --f.owner->routineCount_;
     f.status = Status::Stopped;
+    halted_ = true;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -118,7 +126,7 @@ void RoutineScheduler::StopAll(Behaviour& owner) {
         if (f->owner == &owner && f->status == Status::Running) Halt(*f);
 }
 
-bool RoutineScheduler::Ready(Frame& f) const {
+bool RoutineScheduler::Ready(const Frame& f) const {
     if (f.executing || clock_.frameCount <= f.suspendedAt) return false;
     switch (f.wait.kind) {
     case WaitKind::Seconds:
@@ -137,10 +145,14 @@ bool RoutineScheduler::Ready(Frame& f) const {
 void RoutineScheduler::ResumeReady() {
     // Routines started during this pass are appended and have suspended in this
     // frame, so they wait for a later one.
+    // The list keeps every frame alive until the sweep below, so each is
+    // stepped by reference, even when a step grows the list.
     for (size_t i = 0; i < running_.size(); ++i) {
         Frame& f = *running_[i];
-        if (f.status == Status::Running && Ready(f)) Step(FramePtr(running_[i]));
+        if (f.status == Status::Running && Ready(f)) Step(f);
     }
+    if (!halted_) return;
+    halted_ = false;
     std::erase_if(running_, [](const FramePtr& f) {
         if (f->status == Status::Running) return false;
         f->listed = false;

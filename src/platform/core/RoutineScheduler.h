@@ -23,13 +23,15 @@ public:
 
 private:
     using FramePtr = std::shared_ptr<routine_detail::Frame>;
-    void Step(const FramePtr& frame);
-    void Suspend(const FramePtr& frame);
-    void Finish(const FramePtr& frame);
+    // Each takes a frame that something else keeps alive for the call.
+    void Step(routine_detail::Frame& frame);
+    void Suspend(routine_detail::Frame& frame);
+    void Finish(routine_detail::Frame& frame);
     void Halt(routine_detail::Frame& frame);
-    bool Ready(routine_detail::Frame& frame) const;
+    bool Ready(const routine_detail::Frame& frame) const;
 
     const Clock& clock_;
     std::vector<FramePtr> running_;
     uint64_t nextOrder_ = 1;
+    bool halted_ = false; // a listed routine stopped or finished since the last sweep
 };

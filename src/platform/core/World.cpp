@@ -67,7 +67,7 @@ void World::Frame(double unscaledDelta) {
     while (fixedAccumulator_ + kTimeTolerance >= c.fixedDeltaTime && steps < kMaxFixedSteps) {
         c.inFixedStep = true;
         c.fixedTime += c.fixedDeltaTime;
-        RunSteps(fixedUpdates_, &Behaviour::OnFixedUpdate, &BehaviourType::hasFixedUpdate);
+        RunSteps(fixedUpdates_, [](Behaviour& b) { b.OnFixedUpdate(); });
         RunSystems(&WorldSystem::FixedStep);
         c.inFixedStep = false;
         fixedAccumulator_ -= c.fixedDeltaTime;
@@ -77,13 +77,13 @@ void World::Frame(double unscaledDelta) {
         fixedAccumulator_ = std::min(fixedAccumulator_, static_cast<double>(c.fixedDeltaTime));
 
     RunStarts();
-    RunSteps(updates_, &Behaviour::OnUpdate, &BehaviourType::hasUpdate);
+    RunSteps(updates_, [](Behaviour& b) { b.OnUpdate(); });
 
     routines_.ResumeReady();
 
     RunSystems(&WorldSystem::Animate);
 
-    RunSteps(lateUpdates_, &Behaviour::OnLateUpdate, &BehaviourType::hasLateUpdate);
+    RunSteps(lateUpdates_, [](Behaviour& b) { b.OnLateUpdate(); });
     RunSystems(&WorldSystem::Late);
 
     EndOfFrame();
@@ -98,15 +98,15 @@ void World::RunSystems(void (WorldSystem::*hook)(World&)) {
         (systems_[i].second.get()->*hook)(*this);
 }
 
-void World::RunSteps(std::vector<Behaviour*>& list, void (Behaviour::*step)(),
-                     bool BehaviourType::*has) {
+template <class Step> void World::RunSteps(std::vector<Behaviour*>& list, Step step) {
     // Behaviours that start during this pass join the lists at the next merge,
-    // and destroyed ones stay allocated until the end of the frame.
+    // and destroyed ones stay allocated until the end of the frame. The lists
+    // hold only behaviours whose type has the step, and the enable hook has
+    // run exactly while a behaviour is enabled, on an active object and not
+    // dying, so that one flag of the behaviour's own decides.
     for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (b->dying_ || !b->enabled_ || !b->object_->activeInHierarchy_ || !(b->type_->*has))
-            continue;
-        (b->*step)();
+        if (b->enableHookRan_) step(*b);
     }
 }
 

@@ -98,8 +98,8 @@ private:
     void DisableHook(Behaviour& b);
     void Register(Behaviour& b);
     void RunStarts();
-    void RunSteps(std::vector<Behaviour*>& list, void (Behaviour::*step)(),
-                  bool BehaviourType::*has);
+    // Calls `step` on each behaviour of `list` whose enable hook has run.
+    template <class Step> void RunSteps(std::vector<Behaviour*>& list, Step step);
     void EndOfFrame();
     void TearDown(SceneObject& object);
     void TearDown(Behaviour& behaviour);

@@ -9,13 +9,16 @@ namespace {
 // Rays longer than this are cut to it (an "infinite" ray).
 constexpr float kMaxRayLength = 1e5f;
 
+// Collects the hits of one ray: the nearest in `nearest`, or every one in the
+// caller's `all` (so the cast allocates nothing of its own).
 struct QueryCallback : btCollisionWorld::RayResultCallback {
     uint32_t mask = 0;
     bool triggers = true;
-    bool all = false;
+    std::vector<RaycastHit>* all = nullptr;
     btVector3 from, to;
     float length = 0;
-    std::vector<RaycastHit> hits;
+    RaycastHit nearest{};
+    bool found = false;
 
     bool needsCollision(btBroadphaseProxy* p) const override {
         const Proxy& o = ProxyOf(static_cast<btCollisionObject*>(p->m_clientObject));
@@ -35,10 +38,11 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
                      FromBt(normal.normalized()),
                      r.m_hitFraction * length};
         if (all) {
-            hits.push_back(h);
+            all->push_back(h);
             return m_closestHitFraction;
         }
-        if (hits.empty() || h.distance < hits[0].distance) hits.assign(1, h);
+        if (!found || h.distance < nearest.distance) nearest = h;
+        found = true;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
@@ -49,12 +53,14 @@ PhysicsWorld* CurrentPhysics() {
     return w ? &PhysicsWorld::Ensure(*w) : nullptr;
 }
 
-bool Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-          QueryTriggerInteraction q, bool all, std::vector<RaycastHit>& out) {
+// Casts the ray; with `all`, every hit goes there, nearest first and one per
+// collider; without, the nearest hit is in the returned callback.
+QueryCallback Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistance,
+                   int layerMask, QueryTriggerInteraction q, std::vector<RaycastHit>* all) {
     impl.SyncForQuery();
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
     QueryCallback cb;
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return cb;
     cb.mask = static_cast<uint32_t>(layerMask);
     cb.triggers = q == QueryTriggerInteraction::Collide ||
                   (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
@@ -63,37 +69,36 @@ bool Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistanc
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * cb.length);
     impl.world->rayTest(cb.from, cb.to, cb);
-    out = std::move(cb.hits);
-    if (all) {
-        std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (all && all->size() > 1) {
+        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
             if (a.distance != b.distance) return a.distance < b.distance;
             return a.collider->GetInstanceID() < b.collider->GetInstanceID();
         });
-        std::vector<const Collider*> seen;
-        std::erase_if(out, [&](const RaycastHit& h) {
-            if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) return true;
-            seen.push_back(h.collider);
-            return false;
-        });
+        // A collider hit more than once keeps its nearest hit.
+        auto kept = all->begin();
+        for (auto it = all->begin(); it != all->end(); ++it)
+            if (std::none_of(all->begin(), kept,
+                             [&](const RaycastHit& h) { return h.collider == it->collider; }))
+                *kept++ = *it;
+        all->erase(kept, all->end());
     }
-    return !out.empty();
+    return cb;
 }
 
 } // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction q) {
-    std::vector<RaycastHit> hits;
-    if (!Cast(*impl_, origin, direction, maxDistance, layerMask, q, false, hits)) return false;
-    if (hit) *hit = hits[0];
-    return true;
+    QueryCallback cb = Cast(*impl_, origin, direction, maxDistance, layerMask, q, nullptr);
+    if (cb.found && hit) *hit = cb.nearest;
+    return cb.found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
-    Cast(*impl_, origin, direction, maxDistance, layerMask, q, true, hits);
+    Cast(*impl_, origin, direction, maxDistance, layerMask, q, &hits);
     return hits;
 }
 
