@@ -11,7 +11,10 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputState.h"
+#include "platform/render/Render.h"
 #include "ui/MenuUI.h"
+
+#include <string>
 
 namespace {
 
@@ -47,6 +50,10 @@ void Bow::OnStart() {
 
 void Bow::ChargeBow() {
     ArrowManager* supply = ArrowManager::instance.get();
+    // The landing and the end of a recharge both charge the bow: a second charge
+    // keeps the arrow already on it, which the supply would refuse to replace and
+    // leave the bow empty for the rest of the level.
+    if (arrow && supply && supply->isArrowCharged) return;
     arrow = supply ? supply->GetAnArrow(object().rotation(), this) : nullptr;
 }
 
@@ -59,6 +66,9 @@ void Bow::GetBoosters() {
         finalBooster->SetActive(true);
         if (auto* gate = finalBooster->GetBehaviourInChildren<MultiplyArrow>(true)) {
             gate->multiplier = finalBoosterMultiplier;
+            // A gate that was already live has labelled itself with its old number.
+            if (TextLabel* label = gate->multiplierText.get())
+                label->SetText("x" + std::to_string(gate->multiplier));
             gate->turnOffGlow();
         } else {
             Log::Warning("Bow on '" + object().name + "': the final gate '" + finalBooster->name +

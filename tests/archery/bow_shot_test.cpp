@@ -151,14 +151,15 @@ TEST(BowShot, PressingDuringGameOverDoesNothing) {
 namespace {
 
 // The final platform is the first stop; the final gate waits in front of it.
-Level FinalGateLevel(bool boss) {
+Level FinalGateLevel(bool boss, bool gateActive = false) {
     Level level;
     level.bossLevel = boss;
     level.power = 20;
     level.clusters = {ClusterSpec{"C1", {PlatformSpec{"P1", 1, true, 20}}}};
     level.shootPoints = {"start", "P1/Point"};
     level.moreObjects = R"(
-      {"id": "final", "template": "templates/archery/multiplier_gate.json", "active": false,
+      {"id": "final", "template": "templates/archery/multiplier_gate.json", "active": )" +
+                        std::string(gateActive ? "true" : "false") + R"(,
        "position": [0.15, 1.2, 30],
        "set": {"Circle/Frame/Volume:MultiplyArrow": {"arrowHolder": {"ref": "holder"}}}},
       {"id": "fire", "name": "Finish Fire", "active": false},)";
@@ -206,6 +207,19 @@ TEST(BowShot, TheFinalGateIsSwitchedOnOnceAtAFinishWithoutABoss) {
     gate->SetActive(false);
     j.tw.Step(10);
     EXPECT_FALSE(gate->activeSelf()) << "set up once per level";
+}
+
+TEST(BowShot, AFinalGateLiveFromTheStartIsRelabelledWithItsNewMultiplier) {
+    JourneyWorld j(FinalGateLevel(false, true));
+    j.tw.Step(2);
+    auto* multiply = j.Find("Multiplier Gate")->GetBehaviourInChildren<MultiplyArrow>(true);
+    ASSERT_NE(multiply, nullptr);
+    EXPECT_EQ(multiply->multiplierText->text, "x2") << "the template's own number at first";
+    j.Clear("C1", "P1");
+    j.tw.StepSeconds(1.2);
+    ASSERT_TRUE(j.bow->boostersGot);
+    EXPECT_EQ(multiply->multiplier, 4);
+    EXPECT_EQ(multiply->multiplierText->text, "x4");
 }
 
 TEST(BowShot, ABossFinishHasNoFinalGate) {
