@@ -88,7 +88,17 @@ TEST_F(DataFolderTest, UnusableDataFoldersAreRefusedWithOneLineAndStatus2) {
     { std::ofstream(Path("a-file")) << "not a folder"; }
     fs::create_directories(Path("read-only"));
     fs::permissions(Path("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+    // A store whose write-ahead log cannot be made (a folder stands in its
+    // place) can be neither read nor written, whoever runs the game.
+    {
+        std::string error;
+        ASSERT_NE(KeyValueStore::Open(Path("blocked"), &error), nullptr) << error;
+        fs::remove(Path("blocked/store.sqlite3-wal"));
+        fs::remove(Path("blocked/store.sqlite3-shm"));
+        fs::create_directories(Path("blocked/store.sqlite3-wal"));
+    }
     std::vector<std::pair<std::string, std::string>> cases = {
+        {Path("blocked"), "progress cannot be kept: cannot open the key-value store"},
         {Path("a-file"), "cannot use the data folder"},
         {Path("a-file/below"), "cannot use the data folder"},
         {"/proc/volley-cannot-be-made", "cannot use the data folder"},
