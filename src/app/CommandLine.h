@@ -18,6 +18,9 @@ struct Options {
     bool qa = false;                       // offer the testers' level console in a release build
     int windowWidth = 0, windowHeight = 0; // 0 = a portrait window fitted to the display
     float safeTop = 0, safeBottom = 0;     // pixels a notch and a home bar take from the UI
+    bool checkLevels = false; // check every level and quit
+    int levelMap = -1;        // draw level N's map and quit (-1 = not asked)
+    std::string levelMapFile; // the PNG the map goes to
     bool help = false;
 };
 

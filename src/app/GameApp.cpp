@@ -17,6 +17,7 @@
 #include "platform/services/LogWindow.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiSprites.h"
+#include "tools/LevelReload.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
@@ -152,6 +153,10 @@ int RunGame(const Options& options) {
     JsonDocument project;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
+#ifdef VOLLEY_DEV_BUILD
+    // Level designers see their saved edits at once.
+    world.AddSystem(std::make_unique<LevelReloader>());
+#endif
 
     int status = 0;
     if (options.headless) {

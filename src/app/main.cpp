@@ -1,6 +1,7 @@
 // volley: reads the command line and runs the game.
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "tools/LevelCheck.h"
 
 // On phones SDL starts the program through its own entry point; this header
 // renames main() for it there and changes nothing on desktops.
@@ -18,5 +19,6 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.checkLevels) return RunLevelCheck("");
     return RunGame(parsed.options);
 }

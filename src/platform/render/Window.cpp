@@ -105,7 +105,8 @@ struct Window::State {
         // made, so each attempt gets a window of its own.
         window = SDL_CreateWindow(
             settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                (settings.hidden ? SDL_WINDOW_HIDDEN : 0));
         if (!window) return std::string("cannot create the window: ") + SDL_GetError();
         context = SDL_GL_CreateContext(window);
         if (context) {

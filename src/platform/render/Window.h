@@ -14,6 +14,7 @@ struct WindowSettings {
     // height); with only one of them given the other follows from 9:16.
     int width = 0, height = 0;
     bool vsync = true;
+    bool hidden = false; // never shown: a GL context for offscreen pictures
 };
 
 class Window {
