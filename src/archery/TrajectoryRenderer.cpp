@@ -80,10 +80,10 @@ void TrajectoryRenderer::ShowTrajectory(Vector3 origin, Vector3 speed) {
     if (line) {
         lineCount = std::max(0, lineCount);
         line->SetPositionCount(lineCount);
-        // The line starts where the visible markers start, not at the arrow's tip.
-        int first = std::min(trajectoryStart + 1, lineCount - 1);
+        // The line runs from the arrow's tip, where no marker is shown: seen from
+        // behind the bow it is what joins the bow to the markers further out.
         for (int k = 0; k < lineCount; ++k)
-            line->SetPosition(k, points[std::max(k, first)]);
+            line->SetPosition(k, points[k]);
     }
 
     if (PlatformManager* platforms = PlatformManager::instance.get())
