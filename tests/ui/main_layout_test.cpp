@@ -51,8 +51,8 @@ protected:
                r.y + r.height <= safe.y + safe.height;
     }
 
+    GameMainScene scene; // outlives the world, which keeps its saved data open
     TestWorld world;
-    GameMainScene scene;
     float scale = 1;
     UiRect safe; // the safe area less the 24-unit margin
 };
