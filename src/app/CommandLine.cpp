@@ -77,6 +77,30 @@ std::string ReadInsets(std::string_view name, std::string_view text, float& top,
     return {};
 }
 
+// Reads "A-B" (or a single "A") into a range of level numbers of 1 or more, A <= B.
+std::string ReadLevels(std::string_view name, std::string_view text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    int a = 0, b = 0;
+    const std::string_view lo = text.substr(0, dash);
+    const std::string_view hi = dash == std::string_view::npos ? lo : text.substr(dash + 1);
+    if (!ReadWhole(name, lo, 1, a).empty() || !ReadWhole(name, hi, 1, b).empty() || a > b)
+        return Needs(name, "levels A-B with 1 <= A <= B", text);
+    first = a;
+    last = b;
+    return {};
+}
+
+// The bot's and the recordings' switches that cannot go together; "" when they can.
+std::string BotSwitchesConflict(const Options& o) {
+    if (!o.autoplay && o.firstLevel > 0) return "--levels needs --autoplay";
+    if (!o.autoplay && !o.reportFile.empty()) return "--report needs --autoplay";
+    if (o.firstLevel > 0 && o.level > 0) return "--level and --levels cannot go together";
+    if (!o.replayFile.empty() && (o.autoplay || !o.inputFile.empty() || o.level > 0))
+        return "--replay plays the recorded input from the recorded level: it takes no "
+               "--autoplay, --input or --level";
+    return {};
+}
+
 // One switch: its name, the placeholder of its value (empty for a plain
 // flag), its line in the usage text and how it stores its value.
 struct Switch {
@@ -139,14 +163,33 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadInsets(n, v, o.safeTop, o.safeBottom);
      }},
-    {"--check-levels", "", "check every level of the project for playability, then quit",
+    {"--autoplay", "", "let the bot play (headless: as fast as the machine allows)",
      [](Options& o, std::string_view, std::string_view) {
-         o.checkLevels = true;
+         o.autoplay = true;
          return std::string();
      }},
-    {"--level-map", "N FILE", "draw a top-down map of level N into the PNG FILE, then quit",
+    {"--levels", "A-B", "with --autoplay: play levels A to B once each, then quit",
      [](Options& o, std::string_view n, std::string_view v) {
-         return ReadWhole(n, v, 1, o.levelMap);
+         return ReadLevels(n, v, o.firstLevel, o.lastLevel);
+     }},
+    {"--report", "FILE", "with --autoplay: write the per-level report (JSON) to FILE",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.reportFile = v;
+         return std::string();
+     }},
+    {"--record", "FILE", "record the run (seed, frame time, level, saved data, input) to FILE",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.recordFile = v;
+         return std::string();
+     }},
+    {"--replay", "FILE", "play back a run recorded with --record",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.replayFile = v;
+         return std::string();
+     }},
+    {"--state-hash", "N", "print 'hash <frame> <hex>' of the world's state every N frames",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadWhole(n, v, 1, o.stateHashEvery);
      }},
     {"--help", "", "print this text and quit",
      [](Options& o, std::string_view, std::string_view) {
@@ -204,13 +247,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
         std::string error = sw->apply(result.options, name, value);
         if (!error.empty()) return fail(error);
-        // The map's picture file follows its level number.
-        if (name == "--level-map") {
-            if (i + 1 >= argc || !CanBeValue(argv[i + 1]))
-                return fail("--level-map needs a PNG file after the level number");
-            result.options.levelMapFile = argv[++i];
-        }
     }
+    if (std::string error = BotSwitchesConflict(result.options); !error.empty()) return fail(error);
     return result;
 }
 

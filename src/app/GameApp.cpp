@@ -2,6 +2,7 @@
 
 #include "GameTypes.h"
 #include "app/Engine.h"
+#include "bot/RunSession.h"
 #include "flow/StartingLevel.h"
 #include "flow/TesterTools.h"
 #include "platform/EngineTypes.h"
@@ -17,7 +18,6 @@
 #include "platform/services/LogWindow.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiSprites.h"
-#include "tools/LevelReload.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
@@ -40,7 +40,7 @@ int FirstSceneFailed(const Options& options) {
     return options.scene.empty() ? 1 : 2;
 }
 
-bool LoadFirstScene(World& world, const Options& options) {
+bool LoadFirstScene(World& world, const Options& options, RunSession& session) {
     // The testers' tools are decided before the main scene's behaviours start.
     TesterTools::SetRequested(options.qa);
     std::string scene = options.scene.empty() ? world.scenes().ScenePathAt(0) : options.scene;
@@ -48,6 +48,7 @@ bool LoadFirstScene(World& world, const Options& options) {
     if (!world.scenes().LoadSceneNow(scene, &error)) return false;
     // The save system has read the stored level by now; the first level start comes later.
     if (options.level > 0) SetStartLevel(options.level);
+    session.Started(world);
     return true;
 }
 
@@ -79,15 +80,16 @@ void FlushStore(World& world) {
     if (KeyValueStore* store = world.GetSystem<KeyValueStore>()) store->Flush();
 }
 
-int RunHeadless(World& world, const Options& options) {
+int RunHeadless(World& world, const Options& options, const RunSession& session) {
     if (!options.screenshotFile.empty())
         Log::Warning("--screenshot needs a window; ignored with --headless");
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame)
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !session.done(); ++frame)
         world.Frame(options.dt);
     return 0;
 }
 
-int RunWindowed(World& world, const Options& options, Window& window, Renderer& renderer) {
+int RunWindowed(World& world, const Options& options, Window& window, Renderer& renderer,
+                const RunSession& session) {
     SdlInput sdlInput({window.width(), window.height(), window.width(), window.height()});
     std::string error;
     // The log window is drawn over the game with Dear ImGui; the game runs on without it.
@@ -113,7 +115,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool wasBackground = false;
-    for (int frame = 0; options.frames < 0 || frame < options.frames;) {
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !session.done();) {
         if (!window.PumpEvents()) break;
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -142,26 +144,46 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
 
 } // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& given) {
+    Options options = given;
+    std::optional<RecordingHeader> replay;
+    if (!options.replayFile.empty()) {
+        std::string replayError;
+        replay = ReadRecordingHeader(options.replayFile, replayError);
+        if (!replay) return Fail(replayError, 2);
+        // The recording is an input script; its header sets up the same run.
+        options.seed = replay->seed;
+        options.dt = replay->dt;
+        options.level = replay->level;
+        if (options.frames < 0) options.frames = static_cast<int>(replay->frames);
+        options.inputFile = options.replayFile;
+        if (options.dataDir.empty()) options.dataDir = MakeReplayDataFolder();
+        if (options.dataDir.empty()) return Fail("no folder for the replay's saved data", 1);
+    }
+    if (options.autoplay) {
+        if (options.firstLevel > 0) options.level = options.firstLevel;
+        // After a loss the bot goes on through the testers' level console.
+        options.qa = true;
+    }
+    RunSession session({options.autoplay, options.firstLevel, options.lastLevel, options.reportFile,
+                        options.recordFile, options.stateHashEvery, options.seed, options.dt});
     WorldOptions wo;
     wo.seed = options.seed;
     World world(wo);
     RegisterEngineTypes();
     RegisterGameTypes();
+    session.InstallFirst(world);
 
     std::string error;
     JsonDocument project;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
-#ifdef VOLLEY_DEV_BUILD
-    // Level designers see their saved edits at once.
-    world.AddSystem(std::make_unique<LevelReloader>());
-#endif
+    if (!session.PrepareStore(world, replay, error)) return Fail(error, 1);
 
     int status = 0;
     if (options.headless) {
-        if (!LoadFirstScene(world, options)) return FirstSceneFailed(options);
-        status = RunHeadless(world, options);
+        if (!LoadFirstScene(world, options, session)) return FirstSceneFailed(options);
+        status = session.Finish(world, RunHeadless(world, options, session));
     } else {
         WindowSettings ws;
         ws.width = options.windowWidth;
@@ -177,8 +199,8 @@ int RunGame(const Options& options) {
         UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
         InstallRenderPasses(renderer, world);
-        if (!LoadFirstScene(world, options)) return FirstSceneFailed(options);
-        status = RunWindowed(world, options, *window, renderer);
+        if (!LoadFirstScene(world, options, session)) return FirstSceneFailed(options);
+        status = session.Finish(world, RunWindowed(world, options, *window, renderer, session));
         // The renderer's GL objects go before the window's context does.
         world.scenes().UnloadAllNow();
     }

@@ -1,0 +1,441 @@
+#include "bot/Autoplay.h"
+
+#include "archery/ArrowManager.h"
+#include "archery/Bow.h"
+#include "arena/Boss.h"
+#include "arena/Enemy.h"
+#include "arena/EnemyManager.h"
+#include "arena/PlatformCluster.h"
+#include "arena/PlatformManager.h"
+#include "arena/PlayerMove.h"
+#include "arena/ScoreManager.h"
+#include "bot/Recording.h"
+#include "bot/ShotSearch.h"
+#include "flow/GameC.h"
+#include "flow/QAConsole.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiEventSystem.h"
+#include "ui/LoseUI.h"
+#include "ui/MenuUI.h"
+#include "ui/WinUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kEndScreenPause = 1.0;  // game seconds from a level's end to the button press
+constexpr double kInFlightWait = 4.0;    // longest wait for the last volley to come down
+constexpr float kSettledDegrees = 0.15f; // the bow counts as on its aim within this
+constexpr double kLeastHold = 0.25;      // seconds the finger stays down at the least
+constexpr double kLongestHold = 4.0;
+
+template <class T> T* FindInScenes(World& world) {
+    SceneManager& scenes = world.scenes();
+    for (int i = 0; i < scenes.sceneCount(); ++i)
+        if (Scene* s = scenes.GetSceneAt(i))
+            for (SceneObject* root : s->GetRootObjects())
+                if (T* t = root->GetBehaviourInChildren<T>(true)) return t;
+    return nullptr;
+}
+
+Vector2 Centre(const Behaviour& b) {
+    const RectTransform* rect = b.object().GetBehaviour<RectTransform>();
+    if (!rect) return {};
+    const UiRect r = rect->screenRect();
+    return {std::round(r.x + r.width / 2), std::round(r.y + r.height / 2)};
+}
+
+bool Under(const SceneObject* hit, const SceneObject& root) {
+    for (const SceneObject* o = hit; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+// The body of an enemy or the boss: its first collider, as an upright capsule.
+bool Body(const SceneObject& o, ShotTarget& t) {
+    const Collider* c = o.GetBehaviour<Collider>();
+    if (!c) c = o.GetBehaviourInChildren<Collider>();
+    if (!c) return false;
+    const SceneObject& owner = c->object();
+    const Vector3 scale = owner.lossyScale();
+    const ColliderShape shape = c->shape();
+    const Vector3 centre = owner.TransformPoint(c->center);
+    const float wide = std::max(std::abs(scale.x), std::abs(scale.z));
+    switch (shape.kind) {
+    case ColliderShape::Kind::Capsule:
+        t.radius = shape.radius * wide;
+        t.height = std::max(shape.height * std::abs(scale.y), 2 * t.radius);
+        break;
+    case ColliderShape::Kind::Sphere:
+        t.radius = shape.radius * wide;
+        t.height = 2 * t.radius;
+        break;
+    case ColliderShape::Kind::Box:
+        t.radius = std::max(shape.size.x * std::abs(scale.x), shape.size.z * std::abs(scale.z)) / 2;
+        t.height = shape.size.y * std::abs(scale.y);
+        break;
+    }
+    t.base = centre - Vector3(0, t.height / 2, 0);
+    return true;
+}
+
+} // namespace
+
+Autoplay::Autoplay(AutoplaySettings settings, InputRecorder& input)
+    : settings_(settings), input_(input), wallStart_(std::chrono::steady_clock::now()) {}
+
+Autoplay::~Autoplay() {
+    Enemy::OnDeath.Remove(deathSubscription_);
+}
+
+bool Autoplay::allWon() const {
+    if (results_.empty()) return false;
+    return std::all_of(results_.begin(), results_.end(),
+                       [](const LevelResult& r) { return r.won; });
+}
+
+void Autoplay::Stop(const std::string& why) {
+    if (!why.empty()) Log::Warning("autoplay: " + why);
+    finished_ = true;
+    phase_ = Phase::Done;
+}
+
+// The level events come from the game controller of the main scene.
+void Autoplay::Attach(World& world) {
+    attached_ = true;
+    GameC* game = FindInScenes<GameC>(world);
+    if (!game) return Stop("no game controller in the loaded scenes; nothing to play");
+    gameOwner_ = RefBase(game);
+    game->OnLevelLoaded.Add(
+        [this, &world](int level) {
+            if (settings_.lastLevel > 0 && level > settings_.lastLevel) return Stop("");
+            // A lost level restarted only to leave its lose screen: on to the next one.
+            if (skipTo_ > 0 && level < skipTo_) {
+                consoleStep_ = 0;
+                phase_ = Phase::Console;
+                return;
+            }
+            skipTo_ = 0;
+            current_ = LevelResult();
+            current_.level = level;
+            levelStartTime_ = world.clock().time;
+            levelStartFrame_ = world.clock().frameCount;
+            wallStart_ = std::chrono::steady_clock::now();
+            levelRunning_ = true;
+            phase_ = Phase::Waiting;
+            lastShotTime_ = -100;
+        },
+        game);
+    game->OnLevelEnd.Add(
+        [this, &world](bool won) {
+            if (levelRunning_) Finish(world, won, "");
+        },
+        game);
+    deathSubscription_ = Enemy::OnDeath.Add([this] {
+        if (levelRunning_) ++current_.enemiesKilled;
+    });
+}
+
+void Autoplay::Finish(World& world, bool won, const std::string& note) {
+    if (phase_ == Phase::Pressed || phase_ == Phase::Holding)
+        input_.PointerRelease(world, 0, pressAt_ + offset_);
+    levelRunning_ = false;
+    current_.won = won;
+    current_.note = note;
+    if (const ArrowManager* supply = ArrowManager::instance.get())
+        current_.arrowsLeft = supply->arrowsAmount;
+    current_.gameSeconds = world.clock().time - levelStartTime_;
+    current_.frames = world.clock().frameCount - levelStartFrame_;
+    current_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    results_.push_back(current_);
+    phase_ = Phase::Ended;
+    endTime_ = world.clock().time;
+}
+
+void Autoplay::Input(World& world) {
+    if (finished_) return;
+    if (!attached_) Attach(world);
+    if (finished_) return;
+    if (clicking_) {
+        input_.PointerRelease(world, 0, clickAt_);
+        clicking_ = false;
+        return;
+    }
+    if (keyDown_) {
+        input_.KeyRelease(world, Key::Backspace);
+        keyDown_ = false;
+        return;
+    }
+    const double now = world.clock().time;
+    if (levelRunning_ && now - levelStartTime_ > settings_.levelTimeout) {
+        Finish(world, false,
+               "not over after " + std::to_string(int(settings_.levelTimeout)) + " game seconds");
+        return Stop("level " + std::to_string(current_.level) + " did not end; the run stops");
+    }
+    switch (phase_) {
+    case Phase::Waiting:
+    case Phase::Pressed:
+    case Phase::Holding:
+        Play(world);
+        break;
+    case Phase::Ended:
+        EndScreen(world);
+        break;
+    case Phase::Console:
+        Console(world);
+        break;
+    case Phase::Starting:
+    case Phase::Done:
+        break;
+    }
+}
+
+Bow* Autoplay::FindBow(World& world) {
+    if (PlayerMove* mover = PlayerMove::instance.get())
+        if (Bow* bow = mover->bow.get()) return bow;
+    return FindInScenes<Bow>(world);
+}
+
+std::vector<ShotTarget> Autoplay::Targets(World& world) {
+    std::vector<ShotTarget> targets;
+    const PlatformManager* platforms = PlatformManager::instance.get();
+    // The first cluster with enemies left is the one that moves the player on.
+    const PlatformCluster* currentCluster = nullptr;
+    if (platforms)
+        for (int i = 0; i < platforms->object().childCount(); ++i) {
+            const PlatformCluster* c =
+                platforms->object().GetChild(i)->GetBehaviour<PlatformCluster>();
+            if (c && c->enemiesLeft > 0) {
+                currentCluster = c;
+                break;
+            }
+        }
+    auto add = [&](const SceneObject& o, float weight) {
+        const Enemy* enemy = o.GetBehaviour<Enemy>();
+        if (!enemy || enemy->isDead || !o.activeInHierarchy()) return;
+        ShotTarget t;
+        if (!Body(o, t)) return;
+        t.weight = weight;
+        auto v = velocities_.find(o.GetInstanceID());
+        if (v != velocities_.end()) t.velocity = v->second;
+        targets.push_back(t);
+    };
+    if (const EnemyManager* enemies = EnemyManager::instance.get()) {
+        for (const Ref<SceneObject>& e : enemies->enemies)
+            if (const SceneObject* o = e.get()) {
+                const PlatformCluster* c = o->GetBehaviourInParent<PlatformCluster>();
+                add(*o, !currentCluster || c == currentCluster ? 1.0f : 0.35f);
+            }
+        for (const Ref<SceneObject>& e : enemies->finishEnemies)
+            if (const SceneObject* o = e.get()) add(*o, 1.0f);
+    }
+    if (const Boss* boss = Boss::instance.get())
+        if (boss->health > 0 && !boss->healthChecked && boss->object().activeInHierarchy()) {
+            ShotTarget t;
+            if (Body(boss->object(), t)) {
+                t.hitsToKill = std::max(1.0f, boss->health);
+                t.weight = 1;
+                targets.push_back(t);
+            }
+        }
+    (void)world;
+    return targets;
+}
+
+// A point of the joystick's area that takes the press, and the stick's radius in pixels.
+bool Autoplay::JoystickPoint(World& world, Vector2& at, float& radius) {
+    const Kestrel::UI::MenuUI* menu = FindInScenes<Kestrel::UI::MenuUI>(world);
+    const FloatingJoystick* stick = menu ? menu->joystick.get() : nullptr;
+    if (!stick) stick = FindInScenes<FloatingJoystick>(world);
+    UiEventSystem* ui = world.GetSystem<UiEventSystem>();
+    if (!stick || !ui || !stick->object().activeInHierarchy()) return false;
+    const RectTransform* area = stick->object().GetBehaviour<RectTransform>();
+    const RectTransform* bg = stick->background.get();
+    if (!area || !bg) return false;
+    const UiRect bgRect = bg->screenRect();
+    radius = std::min(bgRect.width, bgRect.height) / 2 * stick->handleRange;
+    if (radius < 4) return false;
+    const UiRect r = area->screenRect();
+    // Low in the middle of the area, with room for the stick all round.
+    for (float fy : {0.35f, 0.5f, 0.25f, 0.65f})
+        for (float fx : {0.5f, 0.35f, 0.65f}) {
+            const Vector2 p(std::round(r.x + r.width * fx), std::round(r.y + r.height * fy));
+            if (Under(ui->Raycast(world, p), stick->object())) {
+                at = p;
+                return true;
+            }
+        }
+    return false;
+}
+
+void Autoplay::Play(World& world) {
+    const double now = world.clock().time;
+    // The finish crowd runs toward the player: measure how fast.
+    if (const EnemyManager* enemies = EnemyManager::instance.get()) {
+        const double dt = now - lastSampleTime_;
+        for (const Ref<SceneObject>& e : enemies->finishEnemies)
+            if (const SceneObject* o = e.get()) {
+                const int id = o->GetInstanceID();
+                const Vector3 p = o->position();
+                auto last = lastPositions_.find(id);
+                if (last != lastPositions_.end() && dt > 0)
+                    velocities_[id] = (p - last->second) / float(dt);
+                lastPositions_[id] = p;
+            }
+        lastSampleTime_ = now;
+    }
+
+    Bow* bow = FindBow(world);
+    if (phase_ == Phase::Pressed) {
+        input_.PointerMove(world, 0, pressAt_ + offset_);
+        phase_ = Phase::Holding;
+        phaseTime_ = now;
+        return;
+    }
+    if (phase_ == Phase::Holding) return Hold(world, *bow);
+
+    const ArrowManager* supply = ArrowManager::instance.get();
+    const ScoreManager* score = ScoreManager::instance.get();
+    const PlayerMove* mover = PlayerMove::instance.get();
+    if (!bow || !supply || (score && score->gameOver) || (mover && mover->isPlayerMoving)) return;
+    if (!bow->arrow || !bow->isRecharged || supply->arrowsAmount < 1) return;
+    if (supply->isArrowShoot && now - lastShotTime_ < kInFlightWait) return;
+    StartAim(world, *bow);
+}
+
+void Autoplay::StartAim(World& world, Bow& bow) {
+    AimModel aim;
+    if (!AimModel::From(bow, aim)) return;
+    std::vector<ShotTarget> targets = Targets(world);
+    const PlatformManager* platforms = PlatformManager::instance.get();
+    // With nothing to aim at only the finish's last arrows are worth shooting.
+    if (targets.empty() && !(platforms && platforms->isFinish)) return;
+    if (!JoystickPoint(world, pressAt_, radius_)) return;
+    const ShotChoice choice = targets.empty() ? ShotChoice{{0, std::round(radius_ / 2)}, {}}
+                                              : ChooseShot(aim, targets, int(radius_));
+    offset_ = choice.offset;
+    refinements_ = 0;
+    input_.PointerPress(world, 0, pressAt_);
+    phase_ = Phase::Pressed;
+}
+
+void Autoplay::Hold(World& world, Bow& bow) {
+    const double now = world.clock().time;
+    const ScoreManager* score = ScoreManager::instance.get();
+    const PlayerMove* mover = PlayerMove::instance.get();
+    const FloatingJoystick* stick = bow.joystick.get();
+    if ((score && score->gameOver) || (mover && mover->isPlayerMoving) || !bow.arrow || !stick ||
+        !stick->isTouched())
+        return Release(world, &bow);
+
+    const Vector2 d = stick->Direction();
+    const float pitch = d.y * bow.bowSensitivity;
+    const float yaw = d.x * 1.5f * bow.bowSensitivity;
+    float off = Quaternion::Angle(bow.object().localRotation(), Quaternion::Euler(-pitch, yaw, 0));
+    if (const SceneObject* player = bow.object().parent())
+        off = std::max(off, Quaternion::Angle(player->localRotation(),
+                                              Quaternion::Euler(pitch * -0.5f, yaw * 0.5f, 0)));
+    const double held = now - phaseTime_;
+    if (!((off < kSettledDegrees && held >= kLeastHold) || held > kLongestHold)) return;
+
+    // Once on the aim, the bow is drawn: look again from where the arrow really sits.
+    AimModel aim;
+    if (refinements_ == 0 && AimModel::From(bow, aim)) {
+        ++refinements_;
+        std::vector<ShotTarget> targets = Targets(world);
+        if (!targets.empty()) {
+            const int span = std::max(2, int(radius_) / 16);
+            const ShotChoice refined = RefineShot(aim, targets, int(radius_), offset_, span);
+            const ShotScore here = ScoreShot(aim, offset_ / radius_, targets);
+            if (refined.score.value > here.value + 1e-3f && refined.offset != offset_) {
+                offset_ = refined.offset;
+                input_.PointerMove(world, 0, pressAt_ + offset_);
+                phaseTime_ = now;
+                return;
+            }
+        }
+    }
+    Release(world, &bow);
+}
+
+void Autoplay::Release(World& world, Bow* bow) {
+    const ScoreManager* score = ScoreManager::instance.get();
+    if (bow && bow->arrow && bow->isRecharged && !(score && score->gameOver)) {
+        ++current_.shots;
+        lastShotTime_ = world.clock().time;
+    }
+    input_.PointerRelease(world, 0, pressAt_ + offset_);
+    phase_ = Phase::Waiting;
+}
+
+void Autoplay::Click(World& world, Vector2 at) {
+    clickAt_ = at;
+    clicking_ = true;
+    input_.PointerPress(world, 0, at);
+}
+
+void Autoplay::EndScreen(World& world) {
+    if (world.clock().time - endTime_ < kEndScreenPause) return;
+    const LevelResult& last = results_.back();
+    if (settings_.lastLevel > 0 && last.level >= settings_.lastLevel) return Stop("");
+    if (last.won) {
+        const auto* win = FindInScenes<Kestrel::UI::WinUI>(world);
+        const Button* next = win ? win->continueButton.get() : nullptr;
+        if (!next) return Stop("no win screen with a continue button");
+        if (!next->IsInteractable() || !next->object().activeInHierarchy()) return;
+        Click(world, Centre(*next));
+        phase_ = Phase::Starting;
+        return;
+    }
+    // The lose screen leads only to a restart; the level console then goes on.
+    const QAConsole* console = FindInScenes<QAConsole>(world);
+    const Button* toggle = console ? console->showQAConsoleButton.get() : nullptr;
+    if (!toggle || !toggle->object().activeInHierarchy())
+        return Stop("level " + std::to_string(last.level) +
+                    " was lost and there is no level console to go on with; the run stops");
+    const auto* lose = FindInScenes<Kestrel::UI::LoseUI>(world);
+    const Button* restart = lose ? lose->restartButton.get() : nullptr;
+    if (!restart) return Stop("no lose screen with a restart button");
+    if (!restart->IsInteractable() || !restart->object().activeInHierarchy()) return;
+    Click(world, Centre(*restart));
+    skipTo_ = last.level + 1;
+    phase_ = Phase::Starting;
+}
+
+// After a loss and the restart: the console's toggle, its field, the next
+// level number, its load button.
+void Autoplay::Console(World& world) {
+    const QAConsole* console = FindInScenes<QAConsole>(world);
+    if (!console) return Stop("the level console went away");
+    const Button* toggle = console->showQAConsoleButton.get();
+    const InputField* field = console->levelInputField.get();
+    const Button* load = console->loadLevelButton.get();
+    if (!toggle || !field || !load) return Stop("the level console is incomplete");
+    switch (consoleStep_++) {
+    case 0:
+        if (!console->isOpen) return Click(world, Centre(*toggle));
+        break;
+    case 1:
+        return Click(world, Centre(*field));
+    case 2:
+        // Whatever an earlier jump left in the field goes first, a key at a time.
+        if (!field->text.empty()) {
+            input_.KeyPress(world, Key::Backspace);
+            keyDown_ = true;
+            --consoleStep_;
+            return;
+        }
+        input_.AddText(world, std::to_string(skipTo_));
+        break;
+    default:
+        Click(world, Centre(*load));
+        phase_ = Phase::Starting;
+        break;
+    }
+}

@@ -1,0 +1,96 @@
+// The autoplay bot: plays the game through the same input a finger gives.
+// It waits until the bow holds an arrow and nothing is in flight, chooses a
+// stick position by scoring predicted flights (ShotSearch), presses in the
+// joystick's area, drags to that position, holds until the bow has turned
+// onto the aim, and releases. When a level ends it presses the end screen's
+// button; after a loss it goes on to the next level through the testers'
+// level console when there is one. It never calls game code that changes
+// the game: everything it does is a pointer, key or text event.
+#pragma once
+
+#include "bot/LevelReport.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+#include "platform/core/WorldSystem.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Bow;
+class Button;
+class InputRecorder;
+class SceneObject;
+struct ShotTarget;
+
+struct AutoplaySettings {
+    int firstLevel = 1;
+    int lastLevel = 0;         // 0: play on without end
+    double levelTimeout = 900; // game seconds before a level counts as lost
+};
+
+class Autoplay : public WorldSystem {
+public:
+    // `input` feeds (and records) the bot's events; it must outlive the bot.
+    Autoplay(AutoplaySettings settings, InputRecorder& input);
+    ~Autoplay() override;
+
+    void Input(World& world) override;
+
+    // Every level of the range has been played (or the run cannot go on).
+    bool finished() const { return finished_; }
+    // Played levels, in order.
+    const std::vector<LevelResult>& results() const { return results_; }
+    bool allWon() const;
+
+private:
+    enum class Phase { Starting, Waiting, Pressed, Holding, Ended, Console, Done };
+
+    void Attach(World& world);
+    void Play(World& world);
+    void StartAim(World& world, Bow& bow);
+    void Hold(World& world, Bow& bow);
+    void Release(World& world, Bow* bow);
+    void EndScreen(World& world);
+    void Console(World& world);
+    void Click(World& world, Vector2 at);
+    void Finish(World& world, bool won, const std::string& note);
+    std::vector<ShotTarget> Targets(World& world);
+    Bow* FindBow(World& world);
+    bool JoystickPoint(World& world, Vector2& at, float& radius);
+    void Stop(const std::string& why);
+
+    AutoplaySettings settings_;
+    InputRecorder& input_;
+    Phase phase_ = Phase::Starting;
+    bool attached_ = false, finished_ = false, levelRunning_ = false;
+    std::vector<LevelResult> results_;
+    LevelResult current_;
+    double levelStartTime_ = 0, endTime_ = 0, phaseTime_ = 0, lastShotTime_ = -100;
+    int64_t levelStartFrame_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    EventSubscription deathSubscription_;
+    RefBase gameOwner_; // the game controller the level events come from
+
+    // The aim in progress.
+    Vector2 pressAt_, offset_;
+    float radius_ = 0;
+    int refinements_ = 0;
+    bool heldOnce_ = false;
+
+    // Clicks: where the pointer is down and when it goes up.
+    bool clicking_ = false;
+    Vector2 clickAt_;
+    int consoleStep_ = 0;
+    int skipTo_ = 0;       // after a loss: the level the console is to load
+    bool keyDown_ = false; // a key to release next frame
+
+    // The finish crowd runs: positions of last frame give velocities.
+    std::map<int, Vector3> lastPositions_;
+    std::map<int, Vector3> velocities_;
+    double lastSampleTime_ = 0;
+};

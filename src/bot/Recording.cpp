@@ -1,0 +1,220 @@
+#include "bot/Recording.h"
+
+#include "platform/core/ParseNumber.h"
+#include "platform/core/World.h"
+#include "platform/input/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kMagic = "volley recording 1";
+
+std::string Number(double v, int digits) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    return buf;
+}
+
+std::string Position(Vector2 p) {
+    return Number(p.x, 9) + " " + Number(p.y, 9);
+}
+
+std::string PointerLine(const char* phase, int id, Vector2 p) {
+    if (id == 0) return std::string(phase) + " " + Position(p);
+    return "touch " + std::to_string(id) + " " + phase + " " + Position(p);
+}
+
+// The line that feeds `e` again, without its frame number.
+std::string ScriptLine(const InputScript::Event& e) {
+    using Verb = InputScript::Verb;
+    switch (e.verb) {
+    case Verb::Down:
+        return PointerLine("down", e.pointer, e.position);
+    case Verb::Move:
+        return PointerLine("move", e.pointer, e.position);
+    case Verb::Up:
+        return PointerLine("up", e.pointer, e.position);
+    case Verb::KeyDown:
+        return "key " + KeyName(e.key);
+    case Verb::KeyUp:
+        return "keyup " + KeyName(e.key);
+    case Verb::Text:
+        return "text " + e.text;
+    }
+    return {};
+}
+
+template <class T> bool Whole(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string KeyName(Key key) {
+    const int k = static_cast<int>(key);
+    if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return std::string(1, char(k));
+    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12))
+        return "F" + std::to_string(k - static_cast<int>(Key::F1) + 1);
+    switch (key) {
+    case Key::Backspace:
+        return "Backspace";
+    case Key::Tab:
+        return "Tab";
+    case Key::Return:
+        return "Return";
+    case Key::Escape:
+        return "Escape";
+    case Key::Space:
+        return "Space";
+    case Key::Delete:
+        return "Delete";
+    case Key::Left:
+        return "Left";
+    case Key::Right:
+        return "Right";
+    case Key::Up:
+        return "Up";
+    case Key::Down:
+        return "Down";
+    default:
+        return "None";
+    }
+}
+
+std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot read the recording";
+        return std::nullopt;
+    }
+    RecordingHeader header;
+    bool magic = false, seed = false, dt = false, level = false, frames = false, data = false;
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = path + ":" + std::to_string(number) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(file, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("#! ", 0) != 0) break; // the header ends where the events begin
+        std::string_view rest = std::string_view(line).substr(3);
+        if (!magic) {
+            if (rest != kMagic) return fail(std::string("expected '#! ") + kMagic + "'");
+            magic = true;
+            continue;
+        }
+        const size_t space = rest.find(' ');
+        const std::string_view key = rest.substr(0, space);
+        const std::string_view value =
+            space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        if (key == "seed") {
+            seed = Whole(value, header.seed);
+            if (!seed) return fail("expected a whole number after 'seed'");
+        } else if (key == "dt") {
+            dt = ParseNumber(value, header.dt) && header.dt > 0;
+            if (!dt) return fail("expected a positive number of seconds after 'dt'");
+        } else if (key == "level") {
+            level = Whole(value, header.level) && header.level >= 1;
+            if (!level) return fail("expected a level number of 1 or more after 'level'");
+        } else if (key == "frames") {
+            frames = Whole(value, header.frames) && header.frames >= 0;
+            if (!frames) return fail("expected a whole number of frames after 'frames'");
+        } else if (key == "data") {
+            data = true;
+            if (value == "none") continue;
+            nlohmann::json doc = nlohmann::json::parse(value, nullptr, false);
+            if (!doc.is_string()) return fail("expected 'none' or the document as a JSON string");
+            header.dataDocument = doc.get<std::string>();
+        } else {
+            return fail("unknown header line '" + std::string(key) + "'");
+        }
+    }
+    if (!magic) return fail(std::string("not a recording: expected '#! ") + kMagic + "'");
+    if (!seed || !dt || !level || !frames || !data)
+        return fail("the header needs seed, dt, level, frames and data lines");
+    return header;
+}
+
+void InputRecorder::Input(World&) {
+    inFrame_ = true;
+}
+
+// Events fed while a frame runs are seen by it; events fed between frames
+// (a window's events) by the next one.
+int64_t InputRecorder::FrameOf(World& world) const {
+    const int64_t now = world.clock().frameCount;
+    return inFrame_ ? now : now + 1;
+}
+
+void InputRecorder::Add(World& world, std::string line) {
+    lines_.push_back({FrameOf(world), std::move(line)});
+}
+
+void InputRecorder::PointerPress(World& world, int id, Vector2 position) {
+    Add(world, PointerLine("down", id, position));
+    Input::Of(world).PointerPress(id, position);
+}
+
+void InputRecorder::PointerMove(World& world, int id, Vector2 position) {
+    Add(world, PointerLine("move", id, position));
+    Input::Of(world).PointerMove(id, position);
+}
+
+void InputRecorder::PointerRelease(World& world, int id, Vector2 position) {
+    Add(world, PointerLine("up", id, position));
+    Input::Of(world).PointerRelease(id, position);
+}
+
+void InputRecorder::KeyPress(World& world, Key key) {
+    Add(world, "key " + KeyName(key));
+    Input::Of(world).KeyPress(key);
+}
+
+void InputRecorder::KeyRelease(World& world, Key key) {
+    Add(world, "keyup " + KeyName(key));
+    Input::Of(world).KeyRelease(key);
+}
+
+void InputRecorder::AddText(World& world, const std::string& text) {
+    Add(world, "text " + text);
+    Input::Of(world).AddText(text);
+}
+
+bool InputRecorder::Write(const std::string& path, const RecordingHeader& header,
+                          const InputScriptPlayer* script, std::string& error) const {
+    std::vector<Line> all = lines_;
+    // The recorder's own events come first in a frame: it runs before the script.
+    if (script)
+        for (const InputScript::Event& e : script->script().events())
+            if (e.frame <= header.frames) all.push_back({e.frame, ScriptLine(e)});
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Line& a, const Line& b) { return a.frame < b.frame; });
+
+    std::ostringstream out;
+    out << "#! " << kMagic << "\n";
+    out << "#! seed " << header.seed << "\n";
+    out << "#! dt " << Number(header.dt, 17) << "\n";
+    out << "#! level " << header.level << "\n";
+    out << "#! frames " << header.frames << "\n";
+    out << "#! data "
+        << (header.dataDocument ? nlohmann::json(*header.dataDocument).dump() : "none") << "\n";
+    for (const Line& l : all)
+        out << l.frame << " " << l.text << "\n";
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file << out.str();
+    if (!file) {
+        error = path + ": cannot write the recording";
+        return false;
+    }
+    return true;
+}

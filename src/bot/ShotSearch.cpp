@@ -1,0 +1,251 @@
+#include "bot/ShotSearch.h"
+
+#include "archery/Bow.h"
+#include "archery/MultiplyArrow.h"
+#include "archery/TrajectoryRenderer.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPoints = TrajectoryRenderer::kPoints;
+constexpr float kStep = TrajectoryRenderer::kTimeStep;
+constexpr float kLowestPoint = -20;
+constexpr float kScatter = 3;        // a gate scatters its clones this far in world x and y
+constexpr float kArrowRadius = 0.1f; // the arrow's own half width
+constexpr float kCloneReach = 0.6f;  // clones raised by the scatter fly on this much longer
+constexpr float kSureRoom = 0.3f;    // a path this far inside a body surely hits it
+constexpr float kFootClear = 0.3f;   // the lowest part of a body that arrows reach
+
+struct GateCrossing {
+    float time;
+    int multiplier;
+};
+
+struct Flight {
+    float stopTime = kPoints * kStep;
+    Vector3 stop;
+    std::vector<GateCrossing> gates;
+};
+
+Vector3 PointAt(Vector3 origin, Vector3 velocity, Vector3 g, float t) {
+    return origin + velocity * t + 0.5f * g * t * t;
+}
+
+// The preview's path, point by point 0.05 s apart, tested against the
+// gates and against what stops an arrow.
+Flight Trace(const AimModel& aim, Vector3 origin, Vector3 velocity, Vector3 g) {
+    Flight f;
+    std::vector<const MultiplyArrow*> seen;
+    Vector3 previous = origin;
+    f.stop = PointAt(origin, velocity, g, f.stopTime);
+    for (int i = 1; i < kPoints; ++i) {
+        const float t0 = (i - 1) * kStep;
+        const Vector3 p = PointAt(origin, velocity, g, i * kStep);
+        if (p.y < kLowestPoint) {
+            f.stopTime = i * kStep;
+            f.stop = p;
+            break;
+        }
+        const Vector3 delta = p - previous;
+        float length = delta.magnitude();
+        if (length < 1e-6f) continue;
+        const Vector3 dir = delta / length;
+        RaycastHit hit;
+        const bool stopped =
+            aim.solidMask != 0 && Physics::Raycast(previous, dir, hit, length, aim.solidMask,
+                                                   QueryTriggerInteraction::Ignore);
+        const float reach = stopped ? hit.distance : length;
+        if (aim.gateMask != 0)
+            for (const RaycastHit& h : Physics::RaycastAll(previous, dir, reach, aim.gateMask,
+                                                           QueryTriggerInteraction::Collide)) {
+                const MultiplyArrow* gate =
+                    h.collider ? h.collider->object().GetBehaviourInParent<MultiplyArrow>()
+                               : nullptr;
+                if (!gate || std::find(seen.begin(), seen.end(), gate) != seen.end()) continue;
+                seen.push_back(gate);
+                f.gates.push_back({t0 + kStep * h.distance / length, gate->multiplier});
+            }
+        if (stopped) {
+            f.stopTime = t0 + kStep * hit.distance / length;
+            f.stop = hit.point;
+            break;
+        }
+        previous = p;
+    }
+    return f;
+}
+
+// Length of the overlap of [a0, a1] and [b0, b1].
+float Overlap(float a0, float a1, float b0, float b1) {
+    return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0));
+}
+
+} // namespace
+
+bool AimModel::From(const Bow& bow, AimModel& out) {
+    const SceneObject& bowObject = bow.object();
+    const SceneObject* player = bowObject.parent();
+    const SceneObject* arrow = bow.arrow.get();
+    if (!player || !arrow || arrow->childCount() == 0) return false;
+    const SceneObject* parent = player->parent();
+    out.playerParent = parent ? parent->localToWorldMatrix() : Matrix4x4::identity();
+    out.parentRotation = parent ? parent->rotation() : Quaternion::identity();
+    out.playerPosition = player->localPosition();
+    out.playerScale = player->localScale();
+    out.bowPosition = bowObject.localPosition();
+    out.bowScale = bowObject.localScale();
+    out.tipInBow = bowObject.InverseTransformPoint(arrow->GetChild(0)->position());
+    out.force = bow.force;
+    out.sensitivity = bow.bowSensitivity;
+    const TrajectoryRenderer* preview = bow.trajRend.get();
+    const Layers& layers = bowObject.world().layers();
+    out.solidMask = (preview ? preview->platformsLayerMask : 0) |
+                    layers.GetMask({"Ground", "Obstacle", "Boss"});
+    out.gateMask = preview ? preview->multipliersLayerMask : layers.GetMask({"Multiplier"});
+    return true;
+}
+
+void AimModel::Launch(Vector2 d, Vector3& origin, Vector3& velocity) const {
+    const float pitch = d.y * sensitivity;
+    const float yaw = d.x * 1.5f * sensitivity;
+    const Quaternion bowTarget = Quaternion::Euler(-pitch, yaw, 0);
+    const Quaternion playerTarget = Quaternion::Euler(pitch * -0.5f, yaw * 0.5f, 0);
+    const Matrix4x4 player =
+        playerParent * Matrix4x4::TRS(playerPosition, playerTarget, playerScale);
+    const Matrix4x4 bow = player * Matrix4x4::TRS(bowPosition, bowTarget, bowScale);
+    origin = bow.MultiplyPoint3x4(tipInBow);
+    const float power = (d.y + 2.5f) * 0.5f * force;
+    velocity = (parentRotation * playerTarget * bowTarget * Vector3::forward()) * power;
+}
+
+ShotScore ScoreShot(const AimModel& aim, Vector2 stick, const std::vector<ShotTarget>& targets) {
+    ShotScore score;
+    Vector3 o, v;
+    aim.Launch(stick, o, v);
+    const Vector3 g = Physics::gravity();
+    const Flight flight = Trace(aim, o, v, g);
+    score.landing = flight.stop;
+
+    const Vector3 horizontal(v.x, 0, v.z);
+    const float speed = horizontal.magnitude();
+    if (speed < 1e-3f) return score;
+    const Vector3 along = horizontal / speed;
+    const Vector3 side(along.z, 0, -along.x);
+
+    float kills = 0, nearest = 1e9f;
+    for (const ShotTarget& target : targets) {
+        // When the arrow passes the target's depth, with the target where it will be then.
+        float t = Vector3::Dot(target.base - o, along) / speed;
+        Vector3 q = target.base + target.velocity * std::max(0.0f, t);
+        t = Vector3::Dot(q - o, along) / speed;
+        Vector3 flat = flight.stop - q;
+        flat.y = 0;
+        nearest = std::min(nearest, flat.magnitude());
+        if (t < 0 || t > flight.stopTime + kCloneReach) continue;
+
+        const Vector3 p = PointAt(o, v, g, t);
+        const float lateral = Vector3::Dot(q - p, side);
+        const float reach = target.radius + kArrowRadius;
+        // Falling while it crosses the body's depth, the path meets a taller slice of it.
+        const float fall = std::abs(v.y + g.y * t) * (2 * target.radius) / speed;
+        // Low at the feet an arrow meets the ground before the body.
+        const float low = q.y + kFootClear - p.y - fall / 2;
+        const float high = q.y + target.height - p.y + fall / 2 + kArrowRadius;
+
+        // A direct hit counts in full with room to spare on every side of the body.
+        float direct = 0;
+        if (t <= flight.stopTime + 0.05f) {
+            const float room = std::min({reach - std::abs(lateral), -low, high});
+            direct = std::clamp(room / kSureRoom, 0.0f, 1.0f);
+        }
+        float hits = direct;
+
+        // The clones of the gates passed before this point, scattered around the path.
+        float arrows = 1;
+        int crossings = 0;
+        for (const GateCrossing& gc : flight.gates)
+            if (gc.time < t && gc.multiplier > 1) {
+                arrows *= gc.multiplier;
+                ++crossings;
+            }
+        if (arrows > 1) {
+            const float w = kScatter * std::sqrt(float(crossings));
+            const float sx = std::abs(side.x);
+            float xShare;
+            if (sx > 0.2f) {
+                const float a = (lateral - reach) / side.x, b = (lateral + reach) / side.x;
+                xShare = Overlap(std::min(a, b), std::max(a, b), -w, w) / (2 * w);
+            } else {
+                xShare = std::abs(lateral) < reach ? 1.0f : 0.0f;
+            }
+            const float yShare = Overlap(low, high, -w, w) / (2 * w);
+            hits += (arrows - 1) * xShare * yShare;
+        }
+        if (target.hitsToKill > 1)
+            kills += target.weight * std::min(hits, target.hitsToKill);
+        else
+            kills += target.weight * (1.0f - (1.0f - direct) * std::exp(-(hits - direct)));
+    }
+
+    float arrows = 1;
+    for (const GateCrossing& gc : flight.gates)
+        if (gc.multiplier > 1) arrows *= gc.multiplier;
+    score.arrows = arrows;
+    score.expectedKills = kills;
+    // Ties go to more arrows, then to landing nearer the targets.
+    score.value = kills + 0.02f * std::log(arrows) - (targets.empty() ? 0 : 0.002f * nearest);
+    return score;
+}
+
+namespace {
+
+void Grid(const AimModel& aim, const std::vector<ShotTarget>& targets, float radius, Vector2 centre,
+          int span, int step, std::vector<ShotChoice>& out) {
+    for (int y = -span; y <= span; y += step)
+        for (int x = -span; x <= span; x += step) {
+            const Vector2 offset(std::round(centre.x) + x, std::round(centre.y) + y);
+            const float length = offset.magnitude();
+            if (length < 1 || length > radius) continue;
+            out.push_back({offset, ScoreShot(aim, offset / radius, targets)});
+        }
+}
+
+bool Better(const ShotChoice& a, const ShotChoice& b) {
+    return a.score.value > b.score.value;
+}
+
+} // namespace
+
+ShotChoice RefineShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius,
+                      Vector2 around, int span) {
+    std::vector<ShotChoice> found;
+    const int step = std::max(1, span / 4);
+    Grid(aim, targets, float(radius), around, span, step, found);
+    if (found.empty()) return {around, ScoreShot(aim, around / float(radius), targets)};
+    ShotChoice best = *std::min_element(found.begin(), found.end(), Better);
+    if (step > 1) {
+        found.clear();
+        Grid(aim, targets, float(radius), best.offset, step, 1, found);
+        if (!found.empty()) best = *std::min_element(found.begin(), found.end(), Better);
+    }
+    return best;
+}
+
+ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius) {
+    std::vector<ShotChoice> coarse;
+    const int step = std::max(1, radius / 8);
+    Grid(aim, targets, float(radius), {0, 0}, radius, step, coarse);
+    if (coarse.empty()) return {{0, float(std::max(1, radius / 2))}, {}};
+    std::sort(coarse.begin(), coarse.end(), Better);
+    ShotChoice best = coarse.front();
+    const size_t tries = std::min<size_t>(4, coarse.size());
+    for (size_t i = 0; i < tries; ++i) {
+        ShotChoice refined = RefineShot(aim, targets, radius, coarse[i].offset, step);
+        if (Better(refined, best)) best = refined;
+    }
+    return best;
+}
