@@ -163,6 +163,15 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadInsets(n, v, o.safeTop, o.safeBottom);
      }},
+    {"--check-levels", "", "check every level of the project for playability, then quit",
+     [](Options& o, std::string_view, std::string_view) {
+         o.checkLevels = true;
+         return std::string();
+     }},
+    {"--level-map", "N FILE", "draw a top-down map of level N into the PNG FILE, then quit",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadWhole(n, v, 1, o.levelMap);
+     }},
     {"--autoplay", "", "let the bot play (headless: as fast as the machine allows)",
      [](Options& o, std::string_view, std::string_view) {
          o.autoplay = true;
@@ -247,6 +256,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
         std::string error = sw->apply(result.options, name, value);
         if (!error.empty()) return fail(error);
+        // The map's picture file follows its level number.
+        if (name == "--level-map") {
+            if (i + 1 >= argc || !CanBeValue(argv[i + 1]))
+                return fail("--level-map needs a PNG file after the level number");
+            result.options.levelMapFile = argv[++i];
+        }
     }
     if (std::string error = BotSwitchesConflict(result.options); !error.empty()) return fail(error);
     return result;

@@ -18,6 +18,7 @@
 #include "platform/services/LogWindow.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiSprites.h"
+#include "tools/LevelReload.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
@@ -178,6 +179,12 @@ int RunGame(const Options& given) {
     JsonDocument project;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
+#ifdef VOLLEY_DEV_BUILD
+    // Level designers see their saved edits at once; bot runs and recordings
+    // keep the files they started with, so that they repeat.
+    if (!options.autoplay && options.recordFile.empty() && options.replayFile.empty())
+        world.AddSystem(std::make_unique<LevelReloader>());
+#endif
     if (!session.PrepareStore(world, replay, error)) return Fail(error, 1);
 
     int status = 0;
@@ -193,6 +200,7 @@ int RunGame(const Options& given) {
         Fonts fonts = ReadFonts(project.root());
         RendererOptions ro;
         ro.fontPath = fonts.text;
+        ro.keepFrame = !options.screenshotFile.empty(); // else drawn straight to the window
         std::unique_ptr<Renderer> r = Renderer::Create(*window, ro, &error);
         if (!r) return Fail("no renderer: " + error, 1);
         UiSprites::SetIconFont(fonts.icons);
