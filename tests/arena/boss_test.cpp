@@ -269,3 +269,37 @@ TEST(BossPhysics, AnArrowShotIntoTheBossSticksAndCostsAPoint) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BossSandbox, ThePlayerLandsBeforeTheBossWhoFightsDiesAndClearsItsGates) {
+    LevelSpec level;
+    level.file = "scenes/boss_sandbox.json";
+    ArenaWorld w(level);
+    ASSERT_NE(w.scene, nullptr);
+    Boss* boss = Boss::instance.get();
+    ASSERT_NE(boss, nullptr);
+    w.tw.StepSeconds(2); // the empty first cluster sends the player on at once
+    EXPECT_TRUE(w.platforms->isFinish);
+    EXPECT_TRUE(boss->bossAnimator->GetBool("Fight"));
+    EXPECT_EQ(boss->healthText->text, "20");
+    EXPECT_FALSE(w.score->gameOver);
+    SceneObject* gate = w.Find("Boss Gates/Multipliers/x3");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->activeSelf());
+
+    BossDetectArrows* detect = boss->object().GetBehaviour<BossDetectArrows>();
+    SceneObject* arrow = w.tw->CreateObject("Arrow");
+    arrow->tag = "Arrow";
+    Collision hit;
+    hit.object = arrow;
+    for (int i = 0; i < 20; ++i)
+        BehaviourHooks::CollisionEnter(*detect, hit);
+    w.tw.Step();
+    EXPECT_TRUE(boss->healthChecked);
+    EXPECT_TRUE(w.score->gameOver);
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_FALSE(w.tw.LogContains(LogLevel::Error, ""));
+}
+
+} // namespace

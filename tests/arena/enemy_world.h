@@ -71,6 +71,7 @@ struct LevelSpec {
                                 // the level is not won on its first frame
     std::string objects;        // more root objects, comma-separated
     std::string platformFields; // more fields of the PlatformManager, e.g. allPlatforms
+    std::string file;           // a shipped scene to load instead (its own managers)
 };
 
 class ArenaWorld {
@@ -93,7 +94,7 @@ public:
         tw->AddSystem(std::make_unique<AnimatorSystem>());
         TweenSystem::Ensure(tw.world());
         tw->AddSystem(std::make_unique<ParticleSystemSimulator>());
-        scene = tw.LoadJson(SceneJson(level));
+        scene = level.file.empty() ? tw.LoadJson(SceneJson(level)) : tw.LoadFile(level.file);
         if (!scene) return;
         game = GameC::Instance();
         if (game) game->OnLevelEnd.Add([this](bool won) { results.push_back(won); });
@@ -101,7 +102,7 @@ public:
         platforms = PlatformManager::instance.get();
         enemies = EnemyManager::instance.get();
         score = ScoreManager::instance.get();
-        for (int i = 0; i < level.crowd && enemies; ++i) {
+        for (int i = 0; i < level.crowd && enemies && level.file.empty(); ++i) {
             SceneObject* member = tw->CreateObject("Crowd " + std::to_string(i));
             crowd.push_back(member);
             enemies->AddFinishEnemy(member);
