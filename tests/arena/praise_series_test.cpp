@@ -2,6 +2,8 @@
 
 #include "arena/Perfects.h"
 
+#include <map>
+
 using arena_test::ArenaWorld;
 using arena_test::LevelSpec;
 
