@@ -28,13 +28,12 @@ namespace {
 // cached from an earlier input), with every type registered and the game's own
 // assets; the log stays quiet so the fuzzer's output stays readable.
 std::unique_ptr<World> NewWorld() {
-    static const bool once = [] {
+    [[maybe_unused]] static const bool registered = [] {
         Log::SetEcho(false);
         RegisterEngineTypes();
         RegisterGameTypes();
         return true;
     }();
-    (void)once;
     Log::ClearLines();
     return std::make_unique<World>(WorldOptions{});
 }
