@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr int kSegments = 24; // around the y axis
+// Segments around the y axis: fine, and coarse for small figures.
+constexpr int kFineSegments = 24, kCoarseSegments = 12;
 
 // One ring of a surface of revolution: radius and height, and the outward
 // normal in the (radial, y) plane.
@@ -29,22 +30,22 @@ void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
 }
 
 // Sweeps the rings around the y axis; u follows the angle, v the rings.
-void Lathe(MeshData& m, const std::vector<Ring>& rings) {
+void Lathe(MeshData& m, const std::vector<Ring>& rings, int segments) {
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
     const int rows = static_cast<int>(rings.size());
     for (int r = 0; r < rows; ++r) {
-        for (int s = 0; s <= kSegments; ++s) {
-            float a = 2 * Mathf::PI * s / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * Mathf::PI * s / segments;
             float c = std::cos(a), sn = std::sin(a);
             const Ring& ring = rings[r];
             AddVertex(m, {ring.radius * c, ring.y, ring.radius * sn},
                       {ring.nr * c, ring.ny, ring.nr * sn},
-                      {float(s) / kSegments, float(r) / float(rows - 1)});
+                      {float(s) / segments, float(r) / float(rows - 1)});
         }
     }
-    const uint32_t stride = kSegments + 1;
+    const uint32_t stride = segments + 1;
     for (int r = 0; r + 1 < rows; ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             uint32_t i0 = base + r * stride + s, i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
             AddTriangle(m, i0, i1, i3);
             AddTriangle(m, i0, i3, i2);
@@ -53,15 +54,15 @@ void Lathe(MeshData& m, const std::vector<Ring>& rings) {
 }
 
 // A flat disc at height y facing up (ny = 1) or down (ny = -1).
-void Cap(MeshData& m, float y, float radius, float ny) {
+void Cap(MeshData& m, float y, float radius, float ny, int segments) {
     const uint32_t centre = static_cast<uint32_t>(m.positions.size());
     AddVertex(m, {0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = 2 * Mathf::PI * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * Mathf::PI * s / segments;
         AddVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0},
                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < segments; ++s)
         AddTriangle(m, centre, centre + 1 + s, centre + 2 + s);
 }
 
@@ -89,8 +90,10 @@ void Face(MeshData& m, Vector3 n, Vector3 u, Vector3 v, float half) {
 
 } // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, bool coarse) {
     MeshData m;
+    const int segments = coarse ? kCoarseSegments : kFineSegments;
+    const int steps = coarse ? 3 : 0; // steps of a quarter circle; 0: each shape's own
     std::vector<Ring> rings;
     switch (kind) {
     case MeshKind::Cube:
@@ -102,36 +105,36 @@ MeshData BuildMesh(MeshKind kind) {
         }
         break;
     case MeshKind::Sphere:
-        Hemisphere(rings, 0.5f, 0, false, 8);
+        Hemisphere(rings, 0.5f, 0, false, steps ? steps : 8);
         rings.pop_back(); // the equator is shared
-        Hemisphere(rings, 0.5f, 0, true, 8);
-        Lathe(m, rings);
+        Hemisphere(rings, 0.5f, 0, true, steps ? steps : 8);
+        Lathe(m, rings, segments);
         break;
     case MeshKind::Capsule:
-        Hemisphere(rings, 0.5f, -0.5f, false, 6);
-        Hemisphere(rings, 0.5f, 0.5f, true, 6);
-        Lathe(m, rings);
+        Hemisphere(rings, 0.5f, -0.5f, false, steps ? steps : 6);
+        Hemisphere(rings, 0.5f, 0.5f, true, steps ? steps : 6);
+        Lathe(m, rings, segments);
         break;
     case MeshKind::Cylinder:
-        Lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});
-        Cap(m, 1, 0.5f, 1);
-        Cap(m, -1, 0.5f, -1);
+        Lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, segments);
+        Cap(m, 1, 0.5f, 1, segments);
+        Cap(m, -1, 0.5f, -1, segments);
         break;
     case MeshKind::Cone: {
         // The side's normal leans up by the slope: radius 0.5 over height 1.
         Vector2 n = Vector2(1, 0.5f).normalized();
-        Lathe(m, {{0.5f, -0.5f, n.x, n.y}, {0, 0.5f, n.x, n.y}});
-        Cap(m, -0.5f, 0.5f, -1);
+        Lathe(m, {{0.5f, -0.5f, n.x, n.y}, {0, 0.5f, n.x, n.y}}, segments);
+        Cap(m, -0.5f, 0.5f, -1, segments);
         break;
     }
     case MeshKind::Torus: {
-        const int steps = 12;
-        for (int i = 0; i <= steps; ++i) {
-            float t = 2 * Mathf::PI * i / steps;
+        const int tube = coarse ? 8 : 12;
+        for (int i = 0; i <= tube; ++i) {
+            float t = 2 * Mathf::PI * i / tube;
             rings.push_back(
                 {0.5f + 0.15f * std::cos(t), 0.15f * std::sin(t), std::cos(t), std::sin(t)});
         }
-        Lathe(m, rings);
+        Lathe(m, rings, segments);
         break;
     }
     case MeshKind::Plane:

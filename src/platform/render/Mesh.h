@@ -21,4 +21,6 @@ struct MeshData {
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
 
-MeshData BuildMesh(MeshKind kind);
+// `coarse`: the same shape with fewer segments, for figures a few dozen
+// pixels tall (boxes, planes and quads are the same either way).
+MeshData BuildMesh(MeshKind kind, bool coarse = false);

@@ -52,10 +52,39 @@ struct BatchKey {
     int mesh;
     bool lit;
     GLuint texture;
+    bool coarse; // the mesh's coarse form
     bool operator<(const BatchKey& o) const {
-        return std::tie(mesh, lit, texture) < std::tie(o.mesh, o.lit, o.texture);
+        return std::tie(mesh, lit, texture, coarse) < std::tie(o.mesh, o.lit, o.texture, o.coarse);
     }
 };
+
+// Figures whose largest side spans fewer pixels than this get coarse meshes.
+constexpr float kCoarseBelowPixels = 64;
+
+// Boxes, planes and quads have one form only.
+bool HasCoarseForm(MeshKind kind) {
+    return kind != MeshKind::Cube && kind != MeshKind::Plane && kind != MeshKind::Quad;
+}
+
+// Pixels per world unit at `distance` from the camera.
+float PixelsPerUnit(const Camera& camera, int frameHeight, float distance) {
+    if (camera.orthographic) return frameHeight / (2 * std::max(camera.orthographicSize, 1e-4f));
+    const float halfHeight = distance * std::tan(camera.fieldOfView * Mathf::Deg2Rad / 2);
+    return frameHeight / (2 * std::max(halfHeight, 1e-4f));
+}
+
+// The longest side of the mesh as the object's scale stretches it.
+float LargestSide(MeshKind kind, const Matrix4x4& model) {
+    const float extent = kind == MeshKind::Capsule || kind == MeshKind::Cylinder ? 2.0f
+                         : kind == MeshKind::Torus                               ? 1.3f
+                                                                                 : 1.0f;
+    float side = 0;
+    for (int c = 0; c < 3; ++c)
+        side =
+            std::max(side, std::sqrt(model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] +
+                                     model.m[c][2] * model.m[c][2]));
+    return side * extent;
+}
 
 struct SpriteRange {
     GLint first;
@@ -97,7 +126,7 @@ struct Renderer::Impl {
     MeshProgram meshProgram;
     SpriteProgram spriteProgram;
     SkyProgram skyProgram;
-    std::array<GpuMesh, kMeshKinds> meshes;
+    std::array<GpuMesh, kMeshKinds> meshes, coarseMeshes;
     GLuint instanceVbo = 0, spriteVao = 0, spriteVbo = 0, emptyVao = 0;
     GLuint whiteTexture = 0, fontTexture = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -123,7 +152,10 @@ struct Renderer::Impl {
     bool EnsureTarget(int w, int h);
     GLuint Texture(World& world, const std::string& path);
     void Frame(World& world);
-    void DrawSky(const Camera* camera, const RenderSettings& env);
+    // Clears the frame: colour too unless the sky will cover what meshes leave.
+    void Clear(const Camera* camera, const RenderSettings& env);
+    // The sky's gradient on every pixel no opaque mesh covered (depth at the far plane).
+    void DrawSky(const RenderSettings& env);
     void SetMeshUniforms(const Camera& camera, const Matrix4x4& viewProj, World& world,
                          const RenderSettings& env);
     void DrawInstances(const BatchKey& key, size_t first, size_t count);
@@ -135,11 +167,12 @@ struct Renderer::Impl {
 
 Renderer::Impl::~Impl() {
     if (!gl.DeleteBuffers) return;
-    for (GpuMesh& m : meshes) {
-        gl.DeleteVertexArrays(1, &m.vao);
-        gl.DeleteBuffers(1, &m.vbo);
-        gl.DeleteBuffers(1, &m.ibo);
-    }
+    for (auto* set : {&meshes, &coarseMeshes})
+        for (GpuMesh& m : *set) {
+            gl.DeleteVertexArrays(1, &m.vao);
+            gl.DeleteBuffers(1, &m.vbo);
+            gl.DeleteBuffers(1, &m.ibo);
+        }
     gl.DeleteBuffers(1, &instanceVbo);
     gl.DeleteBuffers(1, &spriteVbo);
     gl.DeleteVertexArrays(1, &spriteVao);
@@ -197,8 +230,10 @@ bool Renderer::Impl::Init(std::string* error) {
     if (!gl.Load(error)) return false;
     if (!BuildPrograms(gl, window->gles(), meshProgram, spriteProgram, skyProgram, error))
         return false;
-    for (int k = 0; k < kMeshKinds; ++k)
+    for (int k = 0; k < kMeshKinds; ++k) {
         UploadMesh(meshes[size_t(k)], BuildMesh(MeshKind(k)));
+        UploadMesh(coarseMeshes[size_t(k)], BuildMesh(MeshKind(k), true));
+    }
     gl.GenBuffers(1, &instanceVbo);
 
     gl.GenVertexArrays(1, &spriteVao);
@@ -288,12 +323,18 @@ GLuint Renderer::Impl::Texture(World& world, const std::string& path) {
     return id;
 }
 
-void Renderer::Impl::DrawSky(const Camera* camera, const RenderSettings& env) {
+void Renderer::Impl::Clear(const Camera* camera, const RenderSettings& env) {
+    const bool sky = camera && camera->clearFlags == CameraClear::Sky;
     Color bg = camera ? camera->backgroundColor : env.skyBottom;
     gl.ClearColor(bg.r, bg.g, bg.b, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (camera && camera->clearFlags != CameraClear::Sky) return;
-    gl.Disable(GL_DEPTH_TEST);
+    gl.Clear((sky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::Impl::DrawSky(const RenderSettings& env) {
+    // Drawn after the opaque meshes, so the depth test skips every covered pixel.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_BLEND);
     gl.UseProgram(skyProgram.id);
@@ -301,6 +342,7 @@ void Renderer::Impl::DrawSky(const Camera* camera, const RenderSettings& env) {
     gl.Uniform4f(skyProgram.bottom, env.skyBottom.r, env.skyBottom.g, env.skyBottom.b, 1);
     gl.BindVertexArray(emptyVao);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DepthMask(GL_TRUE);
     stats.drawCalls++;
     stats.triangles++;
 }
@@ -329,7 +371,7 @@ void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& view
 }
 
 void Renderer::Impl::DrawInstances(const BatchKey& key, size_t first, size_t count) {
-    const GpuMesh& mesh = meshes[size_t(key.mesh)];
+    const GpuMesh& mesh = (key.coarse ? coarseMeshes : meshes)[size_t(key.mesh)];
     gl.Uniform1i(meshProgram.lit, key.lit ? 1 : 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, key.texture);
@@ -455,10 +497,17 @@ void Renderer::Impl::DrawSprites(const Matrix4x4& viewProj, const Camera& camera
 void Renderer::Impl::Frame(World& world) {
     stats = {};
     images.Prune(gl);
-    const int w = options.width > 0 ? options.width : window->width();
-    const int h = options.height > 0 ? options.height : window->height();
-    if (!EnsureTarget(w, h)) return;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const bool direct = options.toWindow && !options.keepFrame;
+    const int w = options.width > 0 && !direct ? options.width : window->width();
+    const int h = options.height > 0 && !direct ? options.height : window->height();
+    if (direct) {
+        if (w <= 0 || h <= 0) return;
+        width = w;
+        height = h;
+    } else if (!EnsureTarget(w, h)) {
+        return;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : fbo);
     gl.Viewport(0, 0, width, height);
 
     const ComponentRegistry& live = world.components();
@@ -468,8 +517,9 @@ void Renderer::Impl::Frame(World& world) {
         live.FindFirst<Camera>([](const Camera& c) { return c.object().CompareTag("MainCamera"); });
     if (!camera) camera = live.First<Camera>();
     gl.DepthMask(GL_TRUE);
-    DrawSky(camera, env);
+    Clear(camera, env);
     if (!camera) return;
+    const bool sky = camera->clearFlags == CameraClear::Sky;
     camera->SetPixelSize(width, height);
     RenderState::currentCamera = camera;
     const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
@@ -482,10 +532,15 @@ void Renderer::Impl::Frame(World& world) {
         const Material& m = r.material();
         const GLuint texture =
             m.mainTexture ? images.Get(gl, m.mainTexture) : Texture(world, m.texture);
-        BatchKey key{int(r.mesh), m.lit, texture};
+        const Matrix4x4& model = r.object().localToWorldMatrix();
+        const Vector3 at(model.m[3][0], model.m[3][1], model.m[3][2]);
+        const float distance = Vector3::Distance(eye, at);
+        const bool coarse = HasCoarseForm(r.mesh) &&
+                            LargestSide(r.mesh, model) * PixelsPerUnit(*camera, height, distance) <
+                                kCoarseBelowPixels;
+        BatchKey key{int(r.mesh), m.lit, texture, coarse};
         if (m.transparent)
-            transparent.emplace_back(Vector3::Distance(eye, r.object().position()), key,
-                                     MakeInstance(r));
+            transparent.emplace_back(distance, key, MakeInstance(r));
         else
             opaque[key].push_back(MakeInstance(r));
     });
@@ -513,6 +568,7 @@ void Renderer::Impl::Frame(World& world) {
         DrawInstances(key, first, list.size());
         first += list.size();
     }
+    if (sky) DrawSky(env);
 
     BuildSprites(world, *camera);
     gl.Enable(GL_BLEND);
@@ -540,7 +596,7 @@ void Renderer::Impl::Frame(World& world) {
     }
     if (overlay) overlay(width, height);
 
-    if (options.toWindow) {
+    if (options.toWindow && !direct) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl.BlitFramebuffer(0, 0, width, height, 0, 0, window->width(), window->height(),

@@ -1,8 +1,9 @@
 // The renderer: draws the world's cameras, meshes, lines, trails, shadows and
 // text with OpenGL ES 3.0 (or desktop GL 3.3 core) into a window, in the
 // world's Render step, and what other modules hand it: billboards (particles),
-// the screen-space UI and an overlay. Every frame is drawn into an offscreen
-// framebuffer first, so the last frame can be read back or saved as a PNG.
+// the screen-space UI and an overlay. A frame that is to be read back or saved
+// as a PNG is drawn offscreen and copied to the window; otherwise it is drawn
+// straight into the window.
 #pragma once
 
 #include "platform/core/Color.h"
@@ -36,9 +37,13 @@ struct Billboard {
 struct RendererOptions {
     // Size of the frame in pixels; 0 x 0 follows the window's drawable size.
     int width = 0, height = 0;
-    // Copies each frame into the window (the caller then presents it).
+    // Shows each frame in the window (the caller then presents it).
     bool toWindow = true;
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Keeps each frame offscreen for ReadPixels and Screenshot, copying it to
+    // the window when `toWindow`; false draws into the window alone, which
+    // saves a full-frame copy.
+    bool keepFrame = true;
 };
 
 class Renderer : public WorldSystem {

@@ -4,6 +4,9 @@
 
 namespace {
 
+// Light and fog are worked out per vertex: the meshes are low-poly and flat
+// shaded by their own normals, and a software rasteriser pays for every
+// instruction per pixel.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,31 +15,7 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmissive;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmissive;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    vEmissive = aEmissive.rgb;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmissive;
 uniform int uLit;
-uniform sampler2D uTexture;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -44,20 +23,42 @@ uniform vec3 uAmbientGround;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out vec3 vEmissive;
+out float vFog;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vLight = vec3(1.0);
+    if (uLit != 0) {
+        vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vLight = ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    }
+    vUv = aUv;
+    vColor = aColor;
+    vEmissive = aEmissive.rgb;
+    vFog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) /
+                 max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogColor.a;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vEmissive;
+in float vFog;
+uniform sampler2D uTexture;
+uniform highp vec4 uFogColor; // shared with the vertex stage, so of its precision
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
-    vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 diffuse = uLightColor * max(dot(n, -uLightDir), 0.0);
-        rgb *= ambient + diffuse;
-    }
-    rgb += vEmissive;
-    float fog = clamp((distance(vWorld, uCameraPos) - uFogRange.x) /
-                      max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogColor.a;
-    fragColor = vec4(mix(rgb, uFogColor.rgb, fog), base.a);
+    vec3 rgb = base.rgb * vLight + vEmissive;
+    fragColor = vec4(mix(rgb, uFogColor.rgb, vFog), base.a);
 }
 )";
 
@@ -66,27 +67,29 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPos;
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
-    vWorld = aPosition;
     vUv = aUv;
     vColor = aColor;
+    vFog = clamp((distance(aPosition, uCameraPos) - uFogRange.x) /
+                 max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogColor.a;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kSpriteFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 uniform int uMode;
 uniform sampler2D uTexture;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPos;
+uniform highp vec4 uFogColor; // shared with the vertex stage, so of its precision
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
@@ -97,9 +100,7 @@ void main() {
         c.a *= 1.0 - smoothstep(0.4, 1.0, d);
     }
     if (c.a <= 0.003) discard;
-    float fog = clamp((distance(vWorld, uCameraPos) - uFogRange.x) /
-                      max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogColor.a;
-    fragColor = vec4(mix(c.rgb, uFogColor.rgb, fog), c.a);
+    fragColor = vec4(mix(c.rgb, uFogColor.rgb, vFog), c.a);
 }
 )";
 

@@ -22,40 +22,51 @@ const MeshCase kCases[] = {
 };
 
 TEST(ProceduralMesh, EveryKindIsClosedWellFormedAndFacesOutward) {
-    for (const MeshCase& c : kCases) {
-        SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)));
-        MeshData m = BuildMesh(c.kind);
-        ASSERT_GT(m.triangleCount(), 0);
-        ASSERT_EQ(m.normals.size(), m.positions.size());
-        ASSERT_EQ(m.uvs.size(), m.positions.size());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (bool coarse : {false, true})
+        for (const MeshCase& c : kCases) {
+            SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)) +
+                         (coarse ? " (coarse)" : ""));
+            MeshData m = BuildMesh(c.kind, coarse);
+            ASSERT_GT(m.triangleCount(), 0);
+            ASSERT_EQ(m.normals.size(), m.positions.size());
+            ASSERT_EQ(m.uvs.size(), m.positions.size());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
 
-        Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
-        for (size_t i = 0; i < m.positions.size(); ++i) {
-            lo = Vector3::Min(lo, m.positions[i]);
-            hi = Vector3::Max(hi, m.positions[i]);
-            EXPECT_NEAR(m.normals[i].magnitude(), 1, 1e-4f);
-            EXPECT_GE(m.uvs[i].x, 0);
-            EXPECT_LE(m.uvs[i].x, 1);
-            EXPECT_GE(m.uvs[i].y, 0);
-            EXPECT_LE(m.uvs[i].y, 1);
-            // Outward normals on convex shapes centred on the origin.
-            if (c.convex) EXPECT_GT(Vector3::Dot(m.normals[i], m.positions[i]), -1e-4f) << i;
-        }
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
-            EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;
-        }
+            Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+            for (size_t i = 0; i < m.positions.size(); ++i) {
+                lo = Vector3::Min(lo, m.positions[i]);
+                hi = Vector3::Max(hi, m.positions[i]);
+                EXPECT_NEAR(m.normals[i].magnitude(), 1, 1e-4f);
+                EXPECT_GE(m.uvs[i].x, 0);
+                EXPECT_LE(m.uvs[i].x, 1);
+                EXPECT_GE(m.uvs[i].y, 0);
+                EXPECT_LE(m.uvs[i].y, 1);
+                // Outward normals on convex shapes centred on the origin.
+                if (c.convex) EXPECT_GT(Vector3::Dot(m.normals[i], m.positions[i]), -1e-4f) << i;
+            }
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
+                EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;
+            }
 
-        for (size_t t = 0; t < m.indices.size(); t += 3) {
-            uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
-            ASSERT_LT(std::max({ia, ib, ic}), m.positions.size());
-            Vector3 cross = Vector3::Cross(m.positions[ib] - m.positions[ia],
-                                           m.positions[ic] - m.positions[ia]);
-            Vector3 n = m.normals[ia] + m.normals[ib] + m.normals[ic];
-            EXPECT_GT(Vector3::Dot(cross, n), 0) << "triangle " << t / 3 << " winds inward";
+            for (size_t t = 0; t < m.indices.size(); t += 3) {
+                uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+                ASSERT_LT(std::max({ia, ib, ic}), m.positions.size());
+                Vector3 cross = Vector3::Cross(m.positions[ib] - m.positions[ia],
+                                               m.positions[ic] - m.positions[ia]);
+                Vector3 n = m.normals[ia] + m.normals[ib] + m.normals[ic];
+                EXPECT_GT(Vector3::Dot(cross, n), 0) << "triangle " << t / 3 << " winds inward";
+            }
         }
+}
+
+TEST(ProceduralMesh, CoarseFormsOfRoundShapesHaveFarFewerTriangles) {
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Cone,
+                          MeshKind::Torus}) {
+        SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(kind)));
+        EXPECT_LE(BuildMesh(kind, true).triangleCount() * 2, BuildMesh(kind).triangleCount());
     }
+    EXPECT_EQ(BuildMesh(MeshKind::Cube, true).triangleCount(), 12);
 }
 
 TEST(ProceduralMesh, FlatShapesFaceTheDocumentedWay) {

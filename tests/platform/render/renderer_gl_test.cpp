@@ -83,6 +83,38 @@ TEST_F(RendererTest, ATransparentQuadBlendsWithWhatIsBehindIt) {
     ExpectColour(At(kW / 2, kH / 2), {128, 0, 128}, 20);
 }
 
+TEST_F(RendererTest, FiguresSmallOnScreenAreDrawnWithCoarseMeshes) {
+    auto triangles = [&](float z) {
+        world = std::make_unique<TestWorld>();
+        renderer = MakeRenderer({kW, kH, false});
+        world->LoadJson(
+            SceneJson(Cube({0, 0, z}, R"({"color": [1, 0, 0, 1], "lit": false})", "Capsule")));
+        world->Step();
+        EXPECT_EQ(renderer->stats().instances, 1);
+        return renderer->stats().triangles;
+    };
+    // 2 units tall: about 90 pixels of the 160 at 3 units away, 9 at 30.
+    const int near = triangles(3), far = triangles(30);
+    EXPECT_LT(far * 2, near);
+    ExpectColour(At(kW / 2, kH / 2), {255, 0, 0}, 10); // the far figure is still drawn
+}
+
+TEST_F(RendererTest, AFrameDrawnStraightToTheWindowIsNotKept) {
+    world = std::make_unique<TestWorld>();
+    RendererOptions direct;
+    direct.keepFrame = false;
+    renderer = MakeRenderer(direct);
+    world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
+    world->Step();
+    EXPECT_EQ(renderer->stats().instances, 1);
+    EXPECT_EQ(renderer->width(), window->width());
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(renderer->ReadPixels(rgba));
+    std::string error;
+    EXPECT_FALSE(renderer->Screenshot("/tmp/volley_direct_frame.png", &error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(RendererTest, OneOrFiveHundredInstancesCostTheSameDrawCalls) {
     auto drawCalls = [&](int n) {
         std::string objects;
@@ -235,10 +267,11 @@ TEST_F(RendererTest, TheShowcaseSceneDrawsEveryKindOfThing) {
     }
     const RenderStats& s = renderer->stats();
     EXPECT_EQ(s.instances, meshRenderers);
-    // The sky; 8 opaque batches (the three cylinders share one, and so do the two
-    // opaque spheres); the 2 transparent meshes one by one; shadows, lines with
+    // The sky; 9 opaque batches (the two opaque spheres share one; the tall
+    // cylinder keeps its fine mesh while the arrow's two small ones share a
+    // coarse batch); the 2 transparent meshes one by one; shadows, lines with
     // the trail, particles and text.
-    EXPECT_EQ(s.drawCalls, 1 + 8 + 2 + 4);
+    EXPECT_EQ(s.drawCalls, 1 + 9 + 2 + 4);
     for (const LogLine& line : Log::Lines())
         EXPECT_NE(line.level, LogLevel::Error) << line.message;
     std::string error;
