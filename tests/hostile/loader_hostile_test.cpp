@@ -1,7 +1,9 @@
 // Scene, template and project files written by an attacker: every one gives a
 // clear error naming the file, and none crashes, hangs or leaves objects behind.
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/BehaviourType.h"
 #include "platform/data/ProjectFile.h"
+#include "platform/vcam/NoiseProfile.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,28 @@ TEST_F(HostileLoaderTest, HostileProjectFilesAreRefusedAndChangeNothing) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": got " << error;
         EXPECT_FALSE(HasControl(error)) << c.what;
         EXPECT_EQ((*w)->scenes().sceneCountInBuildSettings(), 0) << c.what;
+    }
+}
+
+TEST_F(HostileLoaderTest, ControllerClipAndNoiseFilesStayInsideTheAssetsFolder) {
+    const std::string assets = dir.string();
+    const std::pair<const char*, const char*> paths[] = {
+        {"../../../etc/passwd", "leads out of the assets folder"},
+        {"/dev/zero", "an absolute path"},
+        {"templates/zero.json", "through a link"},
+        {"templates/huge.json", "larger than the limit"},
+    };
+    for (auto [path, expected] : paths) {
+        LoadError error;
+        EXPECT_EQ(LoadAnimatorController(path, assets, error), nullptr) << path;
+        EXPECT_NE(error.ToString().find(expected), std::string::npos) << error.ToString();
+        error = {};
+        EXPECT_EQ(LoadNoiseProfile(path, assets, error), nullptr) << path;
+        EXPECT_NE(error.ToString().find(expected), std::string::npos) << error.ToString();
+        error = {};
+        const std::string controller = std::string(R"({"clips": {"Rest": ")") + path + R"("}})";
+        EXPECT_EQ(ParseAnimatorController(controller, "c.json", assets, error), nullptr) << path;
+        EXPECT_NE(error.ToString().find(expected), std::string::npos) << error.ToString();
     }
 }
 

@@ -1,12 +1,12 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/data/AssetPath.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 
 using Json = nlohmann::ordered_json;
 
@@ -164,11 +164,10 @@ bool Parser::Clips(const Json& clips, const std::string& pointer) {
         if (value.is_string()) {
             // A clip of its own file: errors inside it name that file.
             std::string path = value.get<std::string>();
-            std::ifstream in(assetsDir_ + "/" + path);
-            if (!in) return Fail(at, "cannot read the clip file \"" + path + "\"");
-            std::stringstream text;
-            text << in.rdbuf();
-            Json inner = Json::parse(text.str(), nullptr, false);
+            std::string text, why;
+            if (!ReadAssetText(assetsDir_, path, text, why))
+                return Fail(at, "cannot read the clip file \"" + path + "\": " + why);
+            Json inner = Json::parse(text, nullptr, false);
             std::string outer = file_;
             file_ = path;
             bool ok = inner.is_discarded() ? Fail("", "not valid JSON") : Clip(inner, "", clip);
@@ -445,14 +444,12 @@ LoadAnimatorController(const std::string& path, const std::string& assetsDir, Lo
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     std::string full = assetsDir + "/" + path;
     if (auto it = cache.find(full); it != cache.end()) return it->second;
-    std::ifstream in(full);
-    if (!in) {
-        error = {path, "", "cannot read the controller file"};
+    std::string text, why;
+    if (!ReadAssetText(assetsDir, path, text, why)) {
+        error = {path, "", "cannot read the controller file: " + why};
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto controller = ParseAnimatorController(text.str(), path, assetsDir, error);
+    auto controller = ParseAnimatorController(text, path, assetsDir, error);
     if (controller) cache[full] = controller;
     return controller;
 }

@@ -1,5 +1,7 @@
 #include "platform/data/AssetPath.h"
 
+#include "platform/core/TextFile.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -45,4 +47,14 @@ bool ResolveAssetPath(const std::string& assetsDir, const std::string& path, std
     }
     full = joined.string();
     return true;
+}
+
+bool ReadAssetText(const std::string& assetsDir, const std::string& path, std::string& text,
+                   std::string& error) {
+    std::string full, why;
+    if (!ResolveAssetPath(assetsDir, path, full, why)) {
+        error = "refused: " + why;
+        return false;
+    }
+    return ReadTextFile(full, text, error);
 }

@@ -10,3 +10,8 @@
 // through a symbolic link.
 bool ResolveAssetPath(const std::string& assetsDir, const std::string& path, std::string& full,
                       std::string& error);
+// Reads the asset file `path` (resolved as above) into `text`, up to the size
+// limit of data files. On failure `error` says why, for the caller to put after
+// the file's name.
+bool ReadAssetText(const std::string& assetsDir, const std::string& path, std::string& text,
+                   std::string& error);

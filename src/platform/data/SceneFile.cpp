@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Printable.h"
-#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetPath.h"
 #include "platform/data/JsonFields.h"
@@ -320,12 +319,8 @@ bool Builder::ResolveRefs() {
 
 // Reads the file `name` of the assets folder; the path must stay inside it.
 bool ReadText(World& world, const std::string& name, std::string& text, std::string& error) {
-    std::string full, why;
-    if (!ResolveAssetPath(world.assetsDir(), name, full, why)) {
-        error = Quoted(name) + ": refused: " + why;
-        return false;
-    }
-    if (ReadTextFile(full, text, why)) return true;
+    std::string why;
+    if (ReadAssetText(world.assetsDir(), name, text, why)) return true;
     error = Quoted(name) + ": " + why;
     return false;
 }

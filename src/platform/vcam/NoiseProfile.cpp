@@ -1,9 +1,9 @@
 #include "platform/vcam/NoiseProfile.h"
 
+#include "platform/data/AssetPath.h"
+
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -122,14 +122,12 @@ LoadNoiseProfile(const std::string& path, const std::string& assetsDir, LoadErro
     static std::map<std::string, std::shared_ptr<const NoiseProfile>> cache;
     std::string full = assetsDir + "/" + path;
     if (auto it = cache.find(full); it != cache.end()) return it->second;
-    std::ifstream in(full);
-    if (!in) {
-        Fail(error, path, "", "cannot read the noise profile");
+    std::string text, why;
+    if (!ReadAssetText(assetsDir, path, text, why)) {
+        Fail(error, path, "", "cannot read the noise profile: " + why);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto profile = ParseNoiseProfile(text.str(), path, error);
+    auto profile = ParseNoiseProfile(text, path, error);
     if (profile) cache[full] = profile;
     return profile;
 }

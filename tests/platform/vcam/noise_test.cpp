@@ -60,7 +60,9 @@ TEST(NoiseProfile, TheShippedProfilesLoadAndAMissingOneIsAnError) {
     }
     LoadError error;
     EXPECT_FALSE(LoadNoiseProfile("noise/none.json", w->assetsDir(), error));
-    EXPECT_EQ(error.ToString(), "noise/none.json: /: cannot read the noise profile");
+    EXPECT_EQ(error.ToString(),
+              "noise/none.json: /: cannot read the noise profile: cannot open: No such file or "
+              "directory");
 }
 
 TEST(VirtualCamera, NoiseAmplitudeFollowsTheGainAndStopsAtZero) {
