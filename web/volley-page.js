@@ -78,9 +78,12 @@
         showStatus(text.replace(/\.\.\.$/, '…'));
       }
     },
-    // Called by the game after each frame it draws.
-    onVolleyFrame: function () {
+    // Called by the game after each frame it draws, with the milliseconds its
+    // own work took (the last 120 are kept).
+    onVolleyFrame: function (workMs) {
       Module.frames++;
+      Module.workMs.push(workMs);
+      if (Module.workMs.length > 120) Module.workMs.shift();
       if (!Module.started) {
         Module.started = true;
         Module.firstFrameMs = performance.now();
@@ -95,6 +98,7 @@
       }
     },
     frames: 0,
+    workMs: [],
     started: false,
     firstFrameMs: null,
     print: (text) => console.log(text),

@@ -215,15 +215,24 @@ async function main() {
     await sleep(5000);
     const f1 = await page.evaluate(() => [Module.frames, performance.now()]);
     const fps = (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
-    console.log(`level 1 runs at ${fps.toFixed(1)} frames per second`);
+    const workMs = await page.evaluate(() => [...Module.workMs].sort((a, b) => a - b));
+    console.log(`level 1 runs at ${fps.toFixed(1)} frames per second; the game's own work takes ` +
+      `${workMs[workMs.length >> 1].toFixed(1)} ms a frame (median), the browser's drawing the rest`);
     check(f1[0] > f0[0], 'the game keeps drawing frames', `${f1[0] - f0[0]} frames in 5 s`);
 
     const before = await savedProgress(page, scratch);
     check(before.level === 1 && before.starts === 1, 'a fresh browser starts level 1',
       `level ${before.level}, ${before.starts} level starts`);
 
+    // The first touch asks for the whole screen; the page is laid out anew.
+    let box = await (await page.$('#canvas')).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.8);
+    await playFor(page, 1.5);
+    check(await page.evaluate(() => document.fullscreenElement === document.documentElement),
+      'the first touch makes the page fill the screen');
+    box = await (await page.$('#canvas')).boundingBox();
+
     // The log window covers the top of the screen while it is open.
-    const box = await (await page.$('#canvas')).boundingBox();
     const closed = await page.screenshot({ clip: box });
     await threeFingerTap(page, box);
     await playFor(page, 1);
@@ -254,6 +263,21 @@ async function main() {
     check(idleChange < 0.002 && shotChange > 0.002, 'dragging and lifting a finger shoots arrows',
       `the HUD band changed ${(100 * idleChange).toFixed(2)}% at rest, ` +
       `${(100 * shotChange).toFixed(2)}% after three shots`);
+    // A mouse plays as a finger does.
+    const mouseFrom = { x: centre.x + 10, y: centre.y };
+    await page.mouse.move(mouseFrom.x, mouseFrom.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 12; i++) {
+      await page.mouse.move(mouseFrom.x, mouseFrom.y + box.height * 0.12 * i / 12);
+      await sleep(50);
+    }
+    await sleep(300);
+    await page.mouse.up();
+    await playFor(page, 2.5);
+    const afterMouse = await page.screenshot({ clip: box });
+    const mouseChange = await changedShare(page, png, afterMouse, 0, 0.15);
+    check(mouseChange > 0.002, 'a mouse drag shoots too',
+      `the HUD band changed ${(100 * mouseChange).toFixed(2)}%`);
     if (screenshotFile) writeFileSync(screenshotFile, png);
     const stats = await pictureStats(page, png);
     check(stats.colours >= 40 && stats.dominant < 0.7, 'the screenshot shows the game',

@@ -19,10 +19,13 @@ void BrowserFrame() {
     gLastMs = now;
     if (dt > kLongestFrame || dt <= 0) dt = 1.0 / 60;
     gFrame(dt);
-    // The page counts frames for its loading screen and its tests.
-    EM_ASM({
-        if (Module.onVolleyFrame) Module.onVolleyFrame();
-    });
+    // The page counts frames for its loading screen and its tests, and keeps
+    // the milliseconds the game's own work took.
+    EM_ASM(
+        {
+            if (Module.onVolleyFrame) Module.onVolleyFrame($0);
+        },
+        emscripten_get_now() - now);
 }
 
 } // namespace
