@@ -1,5 +1,10 @@
 // Frames per second of the renderer in a 720 x 1280 window (under Xvfb and
-// Mesa in CI): many arrow- and figure-sized objects versus a handful.
+// Mesa in CI), uncapped (no vsync, no frame-rate sleep): many arrow- and
+// figure-sized objects versus a handful, and whole frames of shipped levels
+// and of the worst volley.
+#include "VolleyScene.h"
+#include "app/Engine.h"
+#include "flow/StartingLevel.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
@@ -7,6 +12,8 @@
 #include "platform/render/Window.h"
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -61,5 +68,76 @@ void Frames(benchmark::State& state) {
 }
 
 BENCHMARK(Frames)->Args({500, 200})->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main scene with shipped level `level` loaded under it, as a run of the
+// game starting there has them, with a fresh save in a folder of its own.
+bool LoadShippedLevel(bench::Volley& v, int level, std::string& error) {
+    RegisterEngineTypes();
+    RegisterGameTypes();
+    Log::SetEcho(false);
+    v.owned = std::make_unique<World>(WorldOptions{});
+    v.world = v.owned.get();
+    JsonDocument project;
+    if (!LoadProject(*v.world, "project.json", error, &project)) return false;
+    Options options;
+    options.headless = true; // no sound card or rumble: only the window is real here
+    options.dataDir = "/tmp/volley_render_bench_" + std::to_string(getpid());
+    if (!InstallSystems(*v.world, options, project.root(), error)) return false;
+    if (!v.world->scenes().LoadSceneNow("scenes/main.json", &error)) return false;
+    if (!SetStartLevel(level)) {
+        error = "level " + std::to_string(level) + " cannot be started";
+        return false;
+    }
+    for (int i = 0; i < 30; ++i)
+        v.world->Frame(1.0 / 60);
+    return true;
+}
+
+// Whole windowed frames (game, physics, UI and drawing) of level range(0),
+// or of the worst volley for 0; the game runs headless-fast, the window draws.
+void LevelFrames(benchmark::State& state) {
+    std::string error;
+    auto window = Window::Open({"level bench", 720, 1280, false}, &error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    const int level = int(state.range(0));
+    bench::Volley v;
+    const bool loaded = level == 0 ? v.Load(error) : LoadShippedLevel(v, level, error);
+    if (!loaded) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RendererOptions options;
+    options.keepFrame = false;
+    auto renderer = Renderer::Create(*window, options, &error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Renderer& r = v.world->AddSystem(std::move(renderer));
+    InstallRenderPasses(r, *v.world);
+    int n = 0;
+    for (auto _ : state) {
+        v.world->Frame(1.0 / 60);
+        window->Present();
+        window->PumpEvents();
+        if (level == 0 && ++n == bench::kFramesPerVolley) {
+            v.Reset();
+            n = 0;
+        }
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = r.stats().drawCalls;
+    state.counters["triangles"] = r.stats().triangles;
+    state.counters["instances"] = r.stats().instances;
+}
+BENCHMARK(LevelFrames)
+    ->DenseRange(0, 12)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 } // namespace

@@ -4,8 +4,10 @@
 
 namespace {
 
-// Segments around the y axis: fine, and coarse for small figures.
-constexpr int kFineSegments = 24, kCoarseSegments = 12;
+// Segments around the y axis and steps of a quarter circle, by detail; 0
+// steps: each shape's own.
+constexpr int kSegments[kMeshDetails] = {24, 12, 8};
+constexpr int kSteps[kMeshDetails] = {0, 3, 2};
 
 // One ring of a surface of revolution: radius and height, and the outward
 // normal in the (radial, y) plane.
@@ -90,10 +92,11 @@ void Face(MeshData& m, Vector3 n, Vector3 u, Vector3 v, float half) {
 
 } // namespace
 
-MeshData BuildMesh(MeshKind kind, bool coarse) {
+MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
     MeshData m;
-    const int segments = coarse ? kCoarseSegments : kFineSegments;
-    const int steps = coarse ? 3 : 0; // steps of a quarter circle; 0: each shape's own
+    const int segments = kSegments[int(detail)];
+    const int steps = kSteps[int(detail)];
+    const bool coarse = detail != MeshDetail::Fine;
     std::vector<Ring> rings;
     switch (kind) {
     case MeshKind::Cube:

@@ -21,6 +21,9 @@ struct MeshData {
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
 
-// `coarse`: the same shape with fewer segments, for figures a few dozen
-// pixels tall (boxes, planes and quads are the same either way).
-MeshData BuildMesh(MeshKind kind, bool coarse = false);
+// How finely round shapes are divided: coarse for figures a few dozen pixels
+// tall, tiny for a few pixels (boxes, planes and quads are the same in all).
+enum class MeshDetail { Fine, Coarse, Tiny };
+inline constexpr int kMeshDetails = 3;
+
+MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Fine);

@@ -52,14 +52,15 @@ struct BatchKey {
     int mesh;
     bool lit;
     GLuint texture;
-    bool coarse; // the mesh's coarse form
+    MeshDetail detail;
     bool operator<(const BatchKey& o) const {
-        return std::tie(mesh, lit, texture, coarse) < std::tie(o.mesh, o.lit, o.texture, o.coarse);
+        return std::tie(mesh, lit, texture, detail) < std::tie(o.mesh, o.lit, o.texture, o.detail);
     }
 };
 
-// Figures whose largest side spans fewer pixels than this get coarse meshes.
-constexpr float kCoarseBelowPixels = 64;
+// Figures whose largest side spans fewer pixels than these get coarse and
+// tiny meshes.
+constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20;
 
 // Boxes, planes and quads have one form only.
 bool HasCoarseForm(MeshKind kind) {
@@ -126,7 +127,7 @@ struct Renderer::Impl {
     MeshProgram meshProgram;
     SpriteProgram spriteProgram;
     SkyProgram skyProgram;
-    std::array<GpuMesh, kMeshKinds> meshes, coarseMeshes;
+    std::array<std::array<GpuMesh, kMeshKinds>, kMeshDetails> meshes; // by detail, then kind
     GLuint instanceVbo = 0, spriteVao = 0, spriteVbo = 0, emptyVao = 0;
     GLuint whiteTexture = 0, fontTexture = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -167,8 +168,8 @@ struct Renderer::Impl {
 
 Renderer::Impl::~Impl() {
     if (!gl.DeleteBuffers) return;
-    for (auto* set : {&meshes, &coarseMeshes})
-        for (GpuMesh& m : *set) {
+    for (auto& set : meshes)
+        for (GpuMesh& m : set) {
             gl.DeleteVertexArrays(1, &m.vao);
             gl.DeleteBuffers(1, &m.vbo);
             gl.DeleteBuffers(1, &m.ibo);
@@ -231,8 +232,8 @@ bool Renderer::Impl::Init(std::string* error) {
     if (!BuildPrograms(gl, window->gles(), meshProgram, spriteProgram, skyProgram, error))
         return false;
     for (int k = 0; k < kMeshKinds; ++k) {
-        UploadMesh(meshes[size_t(k)], BuildMesh(MeshKind(k)));
-        UploadMesh(coarseMeshes[size_t(k)], BuildMesh(MeshKind(k), true));
+        for (int d = 0; d < kMeshDetails; ++d)
+            UploadMesh(meshes[size_t(d)][size_t(k)], BuildMesh(MeshKind(k), MeshDetail(d)));
     }
     gl.GenBuffers(1, &instanceVbo);
 
@@ -371,8 +372,9 @@ void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& view
 }
 
 void Renderer::Impl::DrawInstances(const BatchKey& key, size_t first, size_t count) {
-    const GpuMesh& mesh = (key.coarse ? coarseMeshes : meshes)[size_t(key.mesh)];
+    const GpuMesh& mesh = meshes[size_t(key.detail)][size_t(key.mesh)];
     gl.Uniform1i(meshProgram.lit, key.lit ? 1 : 0);
+    gl.Uniform1i(meshProgram.textured, key.texture != whiteTexture ? 1 : 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, key.texture);
     gl.BindVertexArray(mesh.vao);
@@ -535,10 +537,16 @@ void Renderer::Impl::Frame(World& world) {
         const Matrix4x4& model = r.object().localToWorldMatrix();
         const Vector3 at(model.m[3][0], model.m[3][1], model.m[3][2]);
         const float distance = Vector3::Distance(eye, at);
-        const bool coarse = HasCoarseForm(r.mesh) &&
-                            LargestSide(r.mesh, model) * PixelsPerUnit(*camera, height, distance) <
-                                kCoarseBelowPixels;
-        BatchKey key{int(r.mesh), m.lit, texture, coarse};
+        MeshDetail detail = MeshDetail::Fine;
+        if (HasCoarseForm(r.mesh)) {
+            const float pixels =
+                LargestSide(r.mesh, model) * PixelsPerUnit(*camera, height, distance);
+            if (pixels < kTinyBelowPixels)
+                detail = MeshDetail::Tiny;
+            else if (pixels < kCoarseBelowPixels)
+                detail = MeshDetail::Coarse;
+        }
+        BatchKey key{int(r.mesh), m.lit, texture, detail};
         if (m.transparent)
             transparent.emplace_back(distance, key, MakeInstance(r));
         else

@@ -32,7 +32,12 @@ void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vLight = vec3(1.0);
     if (uLit != 0) {
-        vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+        // The cofactor matrix turns normals as the inverse transpose does, up
+        // to a scale the normalisation removes and the sign of the determinant.
+        mat3 m = mat3(aModel);
+        mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+        float handedness = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
+        vec3 n = normalize(cofactor * aNormal) * handedness;
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vLight = ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
     }
@@ -53,10 +58,11 @@ in vec3 vLight;
 in vec3 vEmissive;
 in float vFog;
 uniform sampler2D uTexture;
+uniform int uTextured; // 0: the plain white texture, not sampled
 uniform highp vec4 uFogColor; // shared with the vertex stage, so of its precision
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 base = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
     vec3 rgb = base.rgb * vLight + vEmissive;
     fragColor = vec4(mix(rgb, uFogColor.rgb, vFog), base.a);
 }
@@ -185,6 +191,7 @@ bool BuildPrograms(const GlApi& gl, bool gles, MeshProgram& mesh, SpriteProgram&
     mesh.viewProj = at(mesh.id, "uViewProj");
     mesh.lit = at(mesh.id, "uLit");
     mesh.texture = at(mesh.id, "uTexture");
+    mesh.textured = at(mesh.id, "uTextured");
     mesh.lightDir = at(mesh.id, "uLightDir");
     mesh.lightColor = at(mesh.id, "uLightColor");
     mesh.ambientSky = at(mesh.id, "uAmbientSky");

@@ -22,11 +22,11 @@ const MeshCase kCases[] = {
 };
 
 TEST(ProceduralMesh, EveryKindIsClosedWellFormedAndFacesOutward) {
-    for (bool coarse : {false, true})
+    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny})
         for (const MeshCase& c : kCases) {
-            SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)) +
-                         (coarse ? " (coarse)" : ""));
-            MeshData m = BuildMesh(c.kind, coarse);
+            SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)) + " detail " +
+                         std::to_string(int(detail)));
+            MeshData m = BuildMesh(c.kind, detail);
             ASSERT_GT(m.triangleCount(), 0);
             ASSERT_EQ(m.normals.size(), m.positions.size());
             ASSERT_EQ(m.uvs.size(), m.positions.size());
@@ -60,13 +60,15 @@ TEST(ProceduralMesh, EveryKindIsClosedWellFormedAndFacesOutward) {
         }
 }
 
-TEST(ProceduralMesh, CoarseFormsOfRoundShapesHaveFarFewerTriangles) {
+TEST(ProceduralMesh, CoarserFormsOfRoundShapesHaveFewerTriangles) {
     for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Cone,
                           MeshKind::Torus}) {
         SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(kind)));
-        EXPECT_LE(BuildMesh(kind, true).triangleCount() * 2, BuildMesh(kind).triangleCount());
+        const int coarse = BuildMesh(kind, MeshDetail::Coarse).triangleCount();
+        EXPECT_LE(coarse * 2, BuildMesh(kind).triangleCount());
+        EXPECT_LT(BuildMesh(kind, MeshDetail::Tiny).triangleCount(), coarse);
     }
-    EXPECT_EQ(BuildMesh(MeshKind::Cube, true).triangleCount(), 12);
+    EXPECT_EQ(BuildMesh(MeshKind::Cube, MeshDetail::Tiny).triangleCount(), 12);
 }
 
 TEST(ProceduralMesh, FlatShapesFaceTheDocumentedWay) {
