@@ -68,13 +68,14 @@
         Module.removeRunDependency('volley-saved-data');
       });
     }],
-    // Emscripten reports the data download as "Downloading data... (done/total)".
+    // Emscripten reports the data download as "Downloading data... (done/total)";
+    // its "Running..." would only flash by before the game's own loading screen.
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) {
         fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
         showStatus('Loading…');
-      } else if (text && !Module.started) {
+      } else if (text && !Module.started && !text.startsWith('Running')) {
         showStatus(text.replace(/\.\.\.$/, '…'));
       }
     },
