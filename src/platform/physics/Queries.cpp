@@ -8,6 +8,10 @@ namespace {
 
 // Rays longer than this are cut to it (an "infinite" ray).
 constexpr float kMaxRayLength = 1e5f;
+// Bullet misses a shape when the ray starts within its collision margin (up
+// to 0.04 for boxes), as if the ray started inside. Each ray is therefore cast
+// from this far behind its origin; hits behind the origin are dropped.
+constexpr float kBackUp = 0.1f;
 
 // Collects the hits of one ray: the nearest in `nearest`, or every one in the
 // caller's `all` (so the cast allocates nothing of its own).
@@ -16,7 +20,7 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
     bool triggers = true;
     std::vector<RaycastHit>* all = nullptr;
     btVector3 from, to;
-    float length = 0;
+    float length = 0; // of the cast, from `from`: the ray's own length and the back-up
     RaycastHit nearest{};
     bool found = false;
 
@@ -31,12 +35,14 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
             normalInWorldSpace
                 ? r.m_hitNormalLocal
                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const float distance = r.m_hitFraction * length - kBackUp;
+        if (distance < 0) return m_closestHitFraction; // behind the origin: the ray starts inside
         RaycastHit h{o.collider,
                      &o.collider->object(),
                      o.body ? o.body->rb : nullptr,
                      FromBt(from.lerp(to, r.m_hitFraction)),
                      FromBt(normal.normalized()),
-                     r.m_hitFraction * length};
+                     distance};
         if (all) {
             all->push_back(h);
             return m_closestHitFraction;
@@ -65,9 +71,10 @@ QueryCallback Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float m
     cb.triggers = q == QueryTriggerInteraction::Collide ||
                   (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     cb.all = all;
-    cb.length = std::min(maxDistance, kMaxRayLength);
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * cb.length);
+    const float length = std::min(maxDistance, kMaxRayLength);
+    cb.length = length + kBackUp;
+    cb.from = ToBt(origin - dir * kBackUp);
+    cb.to = ToBt(origin + dir * length);
     impl.world->rayTest(cb.from, cb.to, cb);
     if (all && all->size() > 1) {
         std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {

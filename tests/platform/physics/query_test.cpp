@@ -78,6 +78,25 @@ TEST(RaycastTest, SeesCollidersMovedThisFrame) {
     EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
 }
 
+TEST(RaycastTest, ARayStartingJustAboveASurfaceHitsItAndOneStartingInsideDoesNot) {
+    PhysicsTest t;
+    t.Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    // Heights inside the box's collision margin (0.04) and above it, straight
+    // down and on a slant like a preview segment's.
+    for (float height : {0.001f, 0.02f, 0.039f, 0.5f})
+        for (Vector3 dir : {Vector3(0, -1, 0), Vector3(0, -0.6f, 0.8f)}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, height, 0}, dir, hit, 5)) << height << " " << dir.z;
+            EXPECT_NEAR(hit.point.y, 0, 1e-3);
+            EXPECT_NEAR(hit.distance, height / -dir.normalized().y, 1e-3);
+            EXPECT_EQ(Physics::RaycastAll({0, height, 0}, dir, 5).size(), 1u);
+        }
+    // From inside, and away from a surface just behind the origin: nothing.
+    EXPECT_FALSE(Physics::Raycast({0, -0.2f, 0}, {0, -1, 0}, 5));
+    EXPECT_FALSE(Physics::Raycast({0, 0.02f, 0}, {0, 1, 0}, 5));
+    EXPECT_TRUE(Physics::RaycastAll({0, 0.02f, 0}, {0, 1, 0}, 5).empty());
+}
+
 JsonDocument Doc(const char* text) {
     JsonDocument doc;
     std::string error;
@@ -122,8 +141,7 @@ TEST(LayerCollisionTest, BadSectionIsRefusedAndChangesNothing) {
     };
     for (const char* text : bad) {
         std::string error;
-        EXPECT_FALSE(t.physics.LoadLayerCollisions(Doc(text).root(), error))
-            << text;
+        EXPECT_FALSE(t.physics.LoadLayerCollisions(Doc(text).root(), error)) << text;
         EXPECT_NE(error.find("layerCollisions"), std::string::npos) << error;
         EXPECT_TRUE(t.physics.IsLayerCollisionIgnored(3, 4)) << text;
     }
