@@ -7,8 +7,10 @@ extern char** environ;
 
 namespace {
 
+// The fresh document as the first level leaves it: its supply writes the
+// arrows it holds (10) into the save every frame.
 const char* kFreshDocument =
-    R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":5}},)"
+    R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":10}},)"
     R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})";
 
 // Runs the game binary with `args`; returns its exit status (-1 if it did not exit).
