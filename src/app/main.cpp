@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "tools/LevelCheck.h"
+#include "tools/LevelMap.h"
 
 // On phones SDL starts the program through its own entry point; this header
 // renames main() for it there and changes nothing on desktops.
@@ -20,5 +21,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parsed.options.checkLevels) return RunLevelCheck("");
+    if (parsed.options.levelMap > 0)
+        return RunLevelMap(parsed.options.levelMap, parsed.options.levelMapFile);
     return RunGame(parsed.options);
 }
