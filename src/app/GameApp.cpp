@@ -119,7 +119,9 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     for (int frame = 0; (options.frames < 0 || frame < options.frames) && !session.done();) {
         if (!window.PumpEvents()) break;
         auto now = clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
+        // A replay steps the recorded frame time, whatever the display's pace.
+        double dt = options.replayFile.empty() ? std::chrono::duration<double>(now - last).count()
+                                               : options.dt;
         last = now;
         if (window.minimized()) {
             // In the background game time stands still and saved data goes to disk.

@@ -143,7 +143,7 @@ void Autoplay::Attach(World& world) {
 
 void Autoplay::Finish(World& world, bool won, const std::string& note) {
     if (phase_ == Phase::Pressed || phase_ == Phase::Holding)
-        input_.PointerRelease(world, 0, pressAt_ + offset_);
+        Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerRelease(w, 0, p); });
     levelRunning_ = false;
     current_.won = won;
     current_.note = note;
@@ -158,17 +158,31 @@ void Autoplay::Finish(World& world, bool won, const std::string& note) {
     endTime_ = world.clock().time;
 }
 
+// Decisions are taken once the frame is over and fed at the start of the
+// next: the bot's ray casts then never come between the game's own casts of
+// a frame, which see the colliders as the first cast of the frame synced them.
 void Autoplay::Input(World& world) {
+    std::vector<std::function<void(World&)>> events;
+    events.swap(pending_);
+    for (auto& e : events)
+        e(world);
+}
+
+void Autoplay::Feed(std::function<void(World&)> event) {
+    pending_.push_back(std::move(event));
+}
+
+void Autoplay::AfterRender(World& world) {
     if (finished_) return;
     if (!attached_) Attach(world);
     if (finished_) return;
     if (clicking_) {
-        input_.PointerRelease(world, 0, clickAt_);
+        Feed([this, p = clickAt_](World& w) { input_.PointerRelease(w, 0, p); });
         clicking_ = false;
         return;
     }
     if (keyDown_) {
-        input_.KeyRelease(world, Key::Backspace);
+        Feed([this](World& w) { input_.KeyRelease(w, Key::Backspace); });
         keyDown_ = false;
         return;
     }
@@ -221,7 +235,10 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
         if (!enemy || enemy->isDead || !o.activeInHierarchy()) return;
         ShotTarget t;
         if (!Body(o, t)) return;
-        t.weight = weight;
+        t.id = o.GetInstanceID();
+        // A target that outlived shots aimed at it counts for less each time.
+        auto missed = misses_.find(t.id);
+        t.weight = weight * (missed == misses_.end() ? 1.0f : std::pow(0.5f, missed->second));
         auto v = velocities_.find(o.GetInstanceID());
         if (v != velocities_.end()) t.velocity = v->second;
         targets.push_back(t);
@@ -239,6 +256,7 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
         if (boss->health > 0 && !boss->healthChecked && boss->object().activeInHierarchy()) {
             ShotTarget t;
             if (Body(boss->object(), t)) {
+                t.id = boss->object().GetInstanceID();
                 t.hitsToKill = std::max(1.0f, boss->health);
                 t.weight = 1;
                 targets.push_back(t);
@@ -293,7 +311,7 @@ void Autoplay::Play(World& world) {
 
     Bow* bow = FindBow(world);
     if (phase_ == Phase::Pressed) {
-        input_.PointerMove(world, 0, pressAt_ + offset_);
+        Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerMove(w, 0, p); });
         phase_ = Phase::Holding;
         phaseTime_ = now;
         return;
@@ -317,11 +335,19 @@ void Autoplay::StartAim(World& world, Bow& bow) {
     // With nothing to aim at only the finish's last arrows are worth shooting.
     if (targets.empty() && !(platforms && platforms->isFinish)) return;
     if (!JoystickPoint(world, pressAt_, radius_)) return;
+    // The last shot's main target still standing: it was missed.
+    for (const ShotTarget& t : targets)
+        if (t.id == lastTarget_ && t.hitsToKill <= 1) {
+            ++misses_[t.id];
+            targets = Targets(world);
+            break;
+        }
     const ShotChoice choice = targets.empty() ? ShotChoice{{0, std::round(radius_ / 2)}, {}}
                                               : ChooseShot(aim, targets, int(radius_));
     offset_ = choice.offset;
+    lastTarget_ = choice.score.mainTarget >= 0 ? targets[choice.score.mainTarget].id : 0;
     refinements_ = 0;
-    input_.PointerPress(world, 0, pressAt_);
+    Feed([this, p = pressAt_](World& w) { input_.PointerPress(w, 0, p); });
     phase_ = Phase::Pressed;
 }
 
@@ -355,7 +381,7 @@ void Autoplay::Hold(World& world, Bow& bow) {
             const ShotScore here = ScoreShot(aim, offset_ / radius_, targets);
             if (refined.score.value > here.value + 1e-3f && refined.offset != offset_) {
                 offset_ = refined.offset;
-                input_.PointerMove(world, 0, pressAt_ + offset_);
+                Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerMove(w, 0, p); });
                 phaseTime_ = now;
                 return;
             }
@@ -370,14 +396,14 @@ void Autoplay::Release(World& world, Bow* bow) {
         ++current_.shots;
         lastShotTime_ = world.clock().time;
     }
-    input_.PointerRelease(world, 0, pressAt_ + offset_);
+    Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerRelease(w, 0, p); });
     phase_ = Phase::Waiting;
 }
 
 void Autoplay::Click(World& world, Vector2 at) {
     clickAt_ = at;
     clicking_ = true;
-    input_.PointerPress(world, 0, at);
+    Feed([this, at](World& w) { input_.PointerPress(w, 0, at); });
 }
 
 void Autoplay::EndScreen(World& world) {
@@ -426,12 +452,12 @@ void Autoplay::Console(World& world) {
     case 2:
         // Whatever an earlier jump left in the field goes first, a key at a time.
         if (!field->text.empty()) {
-            input_.KeyPress(world, Key::Backspace);
+            Feed([this](World& w) { input_.KeyPress(w, Key::Backspace); });
             keyDown_ = true;
             --consoleStep_;
             return;
         }
-        input_.AddText(world, std::to_string(skipTo_));
+        Feed([this, text = std::to_string(skipTo_)](World& w) { input_.AddText(w, text); });
         break;
     default:
         Click(world, Centre(*load));

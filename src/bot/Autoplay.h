@@ -16,6 +16,7 @@
 #include "platform/core/WorldSystem.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +40,10 @@ public:
     Autoplay(AutoplaySettings settings, InputRecorder& input);
     ~Autoplay() override;
 
+    // Feeds the events decided after the last frame.
     void Input(World& world) override;
+    // Decides what to do next.
+    void AfterRender(World& world) override;
 
     // Every level of the range has been played (or the run cannot go on).
     bool finished() const { return finished_; }
@@ -63,9 +67,12 @@ private:
     Bow* FindBow(World& world);
     bool JoystickPoint(World& world, Vector2& at, float& radius);
     void Stop(const std::string& why);
+    // Queues an input event for the start of the next frame.
+    void Feed(std::function<void(World&)> event);
 
     AutoplaySettings settings_;
     InputRecorder& input_;
+    std::vector<std::function<void(World&)>> pending_;
     Phase phase_ = Phase::Starting;
     bool attached_ = false, finished_ = false, levelRunning_ = false;
     std::vector<LevelResult> results_;
@@ -92,5 +99,8 @@ private:
     // The finish crowd runs: positions of last frame give velocities.
     std::map<int, Vector3> lastPositions_;
     std::map<int, Vector3> velocities_;
+    // Shots that missed: targets by id, and the main target of the last shot.
+    std::map<int, int> misses_;
+    int lastTarget_ = 0;
     double lastSampleTime_ = 0;
 };

@@ -31,20 +31,32 @@ struct Flight {
     std::vector<GateCrossing> gates;
 };
 
-Vector3 PointAt(Vector3 origin, Vector3 velocity, Vector3 g, float t) {
-    return origin + velocity * t + 0.5f * g * t * t;
-}
+// The preview's formula, for the arrow's body, with two corrections the
+// real flight shows: the physics steps drop a body by half a step's worth of
+// gravity more per second than the formula, and the tip, which meets things
+// first, turns with the velocity around the body instead of keeping its start
+// offset.
+struct Ballistic {
+    Vector3 body, velocity, g;
+    float length = 0, step = 0;
+    Vector3 At(float t) const {
+        const Vector3 p = body + velocity * t + 0.5f * g * t * t + 0.5f * g * step * t;
+        const Vector3 v = velocity + g * t;
+        const float speed = v.magnitude();
+        return speed > 1e-6f ? p + v * (length / speed) : p;
+    }
+};
 
 // The preview's path, point by point 0.05 s apart, tested against the
 // gates and against what stops an arrow.
-Flight Trace(const AimModel& aim, Vector3 origin, Vector3 velocity, Vector3 g) {
+Flight Trace(const AimModel& aim, const Ballistic& path) {
     Flight f;
     std::vector<const MultiplyArrow*> seen;
-    Vector3 previous = origin;
-    f.stop = PointAt(origin, velocity, g, f.stopTime);
+    Vector3 previous = path.At(0);
+    f.stop = path.At(f.stopTime);
     for (int i = 1; i < kPoints; ++i) {
         const float t0 = (i - 1) * kStep;
-        const Vector3 p = PointAt(origin, velocity, g, i * kStep);
+        const Vector3 p = path.At(i * kStep);
         if (p.y < kLowestPoint) {
             f.stopTime = i * kStep;
             f.stop = p;
@@ -99,6 +111,8 @@ bool AimModel::From(const Bow& bow, AimModel& out) {
     out.bowPosition = bowObject.localPosition();
     out.bowScale = bowObject.localScale();
     out.tipInBow = bowObject.InverseTransformPoint(arrow->GetChild(0)->position());
+    out.arrowInBow = bowObject.InverseTransformPoint(arrow->position());
+    out.fixedStep = bowObject.world().clock().fixedDeltaTime;
     out.force = bow.force;
     out.sensitivity = bow.bowSensitivity;
     const TrajectoryRenderer* preview = bow.trajRend.get();
@@ -109,7 +123,7 @@ bool AimModel::From(const Bow& bow, AimModel& out) {
     return true;
 }
 
-void AimModel::Launch(Vector2 d, Vector3& origin, Vector3& velocity) const {
+void AimModel::Launch(Vector2 d, Vector3& origin, Vector3& velocity, Vector3* body) const {
     const float pitch = d.y * sensitivity;
     const float yaw = d.x * 1.5f * sensitivity;
     const Quaternion bowTarget = Quaternion::Euler(-pitch, yaw, 0);
@@ -118,16 +132,18 @@ void AimModel::Launch(Vector2 d, Vector3& origin, Vector3& velocity) const {
         playerParent * Matrix4x4::TRS(playerPosition, playerTarget, playerScale);
     const Matrix4x4 bow = player * Matrix4x4::TRS(bowPosition, bowTarget, bowScale);
     origin = bow.MultiplyPoint3x4(tipInBow);
+    if (body) *body = bow.MultiplyPoint3x4(arrowInBow);
     const float power = (d.y + 2.5f) * 0.5f * force;
     velocity = (parentRotation * playerTarget * bowTarget * Vector3::forward()) * power;
 }
 
 ShotScore ScoreShot(const AimModel& aim, Vector2 stick, const std::vector<ShotTarget>& targets) {
     ShotScore score;
-    Vector3 o, v;
-    aim.Launch(stick, o, v);
+    Vector3 o, v, body;
+    aim.Launch(stick, o, v, &body);
     const Vector3 g = Physics::gravity();
-    const Flight flight = Trace(aim, o, v, g);
+    const Ballistic path{body, v, g, (o - body).magnitude(), aim.fixedStep};
+    const Flight flight = Trace(aim, path);
     score.landing = flight.stop;
 
     const Vector3 horizontal(v.x, 0, v.z);
@@ -136,8 +152,10 @@ ShotScore ScoreShot(const AimModel& aim, Vector2 stick, const std::vector<ShotTa
     const Vector3 along = horizontal / speed;
     const Vector3 side(along.z, 0, -along.x);
 
-    float kills = 0, nearest = 1e9f;
-    for (const ShotTarget& target : targets) {
+    float kills = 0, nearest = 1e9f, most = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ShotTarget& target = targets[i];
+        const float before = kills;
         // When the arrow passes the target's depth, with the target where it will be then.
         float t = Vector3::Dot(target.base - o, along) / speed;
         Vector3 q = target.base + target.velocity * std::max(0.0f, t);
@@ -147,7 +165,7 @@ ShotScore ScoreShot(const AimModel& aim, Vector2 stick, const std::vector<ShotTa
         nearest = std::min(nearest, flat.magnitude());
         if (t < 0 || t > flight.stopTime + kCloneReach) continue;
 
-        const Vector3 p = PointAt(o, v, g, t);
+        const Vector3 p = path.At(t);
         const float lateral = Vector3::Dot(q - p, side);
         const float reach = target.radius + kArrowRadius;
         // Falling while it crosses the body's depth, the path meets a taller slice of it.
@@ -189,6 +207,10 @@ ShotScore ScoreShot(const AimModel& aim, Vector2 stick, const std::vector<ShotTa
             kills += target.weight * std::min(hits, target.hitsToKill);
         else
             kills += target.weight * (1.0f - (1.0f - direct) * std::exp(-(hits - direct)));
+        if (kills - before > most) {
+            most = kills - before;
+            score.mainTarget = int(i);
+        }
     }
 
     float arrows = 1;

@@ -22,6 +22,7 @@ struct ShotTarget {
     float height = 1.8f;  // of its body's axis
     float weight = 1;     // how much a kill is worth to the bot
     float hitsToKill = 1; // the boss takes one point of health per arrow
+    int id = 0;           // its object's instance id
 };
 
 // The bow's geometry for predictions, taken while an arrow is on it.
@@ -30,22 +31,26 @@ struct AimModel {
     Quaternion parentRotation;
     Vector3 playerPosition, playerScale;
     Vector3 bowPosition, bowScale;
-    Vector3 tipInBow; // the arrow's tip in the bow's space (where the preview starts)
+    Vector3 tipInBow;        // the arrow's tip in the bow's space (where the preview starts)
+    Vector3 arrowInBow;      // the arrow's own position (its body's) in the bow's space
+    float fixedStep = 0.02f; // the physics step the flight is integrated with
     float force = 0, sensitivity = 0;
     int solidMask = 0; // ground, platforms, obstacles and the boss
     int gateMask = 0;  // the multiplier gates' layers
 
     // Nothing when the bow has no arrow or no player object above it.
     static bool From(const Bow& bow, AimModel& out);
-    // Where the arrow starts and how fast it leaves once the aim for `stick` has settled.
-    void Launch(Vector2 stick, Vector3& origin, Vector3& velocity) const;
+    // Where the arrow's tip starts and how fast it leaves once the aim for
+    // `stick` has settled; `body` is where the arrow's own position starts.
+    void Launch(Vector2 stick, Vector3& origin, Vector3& velocity, Vector3* body = nullptr) const;
 };
 
 struct ShotScore {
     float value = -1e30f; // higher is better
     float expectedKills = 0;
-    float arrows = 1; // arrows after the gates
-    Vector3 landing;  // where the arrow stops
+    float arrows = 1;    // arrows after the gates
+    Vector3 landing;     // where the arrow stops
+    int mainTarget = -1; // the target that adds most to the expected kills
 };
 
 // Scores the flight of one stick position.
