@@ -65,7 +65,7 @@ void BM_FrameResumingRoutines(benchmark::State& state) {
         world.Frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameResumingRoutines)->Arg(10000);
+BENCHMARK(BM_FrameResumingRoutines)->Arg(10000)->Arg(500);
 
 // Baseline: bare coroutines resumed from a vector of handles.
 struct Bare {
@@ -97,7 +97,7 @@ void BM_BaselineBareCoroutines(benchmark::State& state) {
         c.handle.destroy();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BaselineBareCoroutines)->Arg(10000);
+BENCHMARK(BM_BaselineBareCoroutines)->Arg(10000)->Arg(500);
 
 class Part : public Behaviour {
 public:

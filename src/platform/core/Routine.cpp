@@ -41,15 +41,6 @@ bool RoutineHandle::finished() const {
     return frame_ && (frame_->status == Status::Finished);
 }
 
-WaitAwaiter Wait(double seconds) {
-    return {WaitKind::Seconds, seconds};
-}
-WaitAwaiter WaitRealtime(double seconds) {
-    return {WaitKind::RealSeconds, seconds};
-}
-WaitAwaiter NextFrame() {
-    return {WaitKind::Frames, 0};
-}
 ConditionAwaiter WaitUntil(std::function<bool()> condition) {
     return {std::move(condition)};
 }

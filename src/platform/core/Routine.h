@@ -125,11 +125,17 @@ struct ConditionAwaiter {
 };
 
 // Waits `seconds` of scaled game time; 0 resumes on the next frame.
-WaitAwaiter Wait(double seconds);
+inline WaitAwaiter Wait(double seconds) {
+    return {routine_detail::WaitKind::Seconds, seconds};
+}
 // Waits seconds of real time, unaffected by the time scale.
-WaitAwaiter WaitRealtime(double seconds);
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {routine_detail::WaitKind::RealSeconds, seconds};
+}
 // Resumes in the next frame.
-WaitAwaiter NextFrame();
+inline WaitAwaiter NextFrame() {
+    return {routine_detail::WaitKind::Frames, 0};
+}
 // Resumes in the first later frame in which `condition` holds.
 ConditionAwaiter WaitUntil(std::function<bool()> condition);
 ConditionAwaiter WaitWhile(std::function<bool()> condition);

@@ -63,7 +63,12 @@ void RoutineScheduler::Step(Frame& f) {
         Finish(f);
         return;
     }
-    if (f.status == Status::Running) Suspend(f);
+    if (f.status != Status::Running) return;
+    // A frame wait, the commonest, needs nothing but the frame number.
+    if (f.wait.kind == WaitKind::Frames)
+        f.suspendedAt = clock_.frameCount;
+    else
+        Suspend(f);
 }
 
 void RoutineScheduler::Suspend(Frame& f) {
@@ -128,6 +133,7 @@ void RoutineScheduler::StopAll(Behaviour& owner) {
 
 bool RoutineScheduler::Ready(const Frame& f) const {
     if (f.executing || clock_.frameCount <= f.suspendedAt) return false;
+    if (f.wait.kind == WaitKind::Frames) return true;
     switch (f.wait.kind) {
     case WaitKind::Seconds:
         return clock_.time + kTimeTolerance >= f.until;
@@ -148,6 +154,8 @@ void RoutineScheduler::ResumeReady() {
     // The list keeps every frame alive until the sweep below, so each is
     // stepped by reference, even when a step grows the list.
     for (size_t i = 0; i < running_.size(); ++i) {
+        // Frames lie apart on the heap: ask early for the state of the one after next.
+        if (i + 2 < running_.size()) __builtin_prefetch(running_[i + 2].get());
         Frame& f = *running_[i];
         if (f.status == Status::Running && Ready(f)) Step(f);
     }
