@@ -34,15 +34,20 @@ void BM_FrameWithConcurrentLerps(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithConcurrentLerps)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same curve evaluations and writes in a plain loop.
+// Baseline: the same curve evaluations and writes in a plain loop, each value
+// going there and back over its time again and again, as the routines do (so
+// the curve is read inside its keys, not past its end).
 void BM_BaselinePlainLoop(benchmark::State& state) {
     std::vector<float> values(static_cast<size_t>(state.range(0)));
     std::vector<float> t(values.size(), 0.0f);
     Curve curve = CoroutineTemplate::EaseInOutCurve();
     for (auto _ : state) {
         for (size_t i = 0; i < values.size(); ++i) {
+            const float time = 1.0f + static_cast<float>(i % 7);
             t[i] += 1.0f / 60;
-            values[i] = 10.0f * curve.Evaluate(t[i] / (1.0f + static_cast<float>(i % 7)));
+            if (t[i] >= 2 * time) t[i] -= 2 * time;
+            const float there = t[i] <= time ? t[i] : 2 * time - t[i];
+            values[i] = 10.0f * curve.Evaluate(there / time);
         }
         benchmark::DoNotOptimize(values.data());
     }
