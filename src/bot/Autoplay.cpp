@@ -33,6 +33,7 @@ constexpr double kInFlightWait = 4.0;    // longest wait for the last volley to 
 constexpr float kSettledDegrees = 0.15f; // the bow counts as on its aim within this
 constexpr double kLeastHold = 0.25;      // seconds the finger stays down at the least
 constexpr double kLongestHold = 4.0;
+constexpr double kLongestLoad = 60.0; // game seconds a level may take to load
 
 template <class T> T* FindInScenes(World& world) {
     SceneManager& scenes = world.scenes();
@@ -205,6 +206,18 @@ void Autoplay::AfterRender(World& world) {
         Console(world);
         break;
     case Phase::Starting:
+        // A level that never arrives (a scene that does not load) ends the run.
+        if (now - phaseTime_ > kLongestLoad) {
+            current_ = LevelResult();
+            current_.level = skipTo_ > 0        ? skipTo_
+                             : results_.empty() ? settings_.firstLevel
+                                                : results_.back().level + 1;
+            current_.note =
+                "no level loaded within " + std::to_string(int(kLongestLoad)) + " game seconds";
+            results_.push_back(current_);
+            return Stop("no level loaded; the run stops");
+        }
+        break;
     case Phase::Done:
         break;
     }
@@ -417,6 +430,7 @@ void Autoplay::EndScreen(World& world) {
         if (!next->IsInteractable() || !next->object().activeInHierarchy()) return;
         Click(world, Centre(*next));
         phase_ = Phase::Starting;
+        phaseTime_ = world.clock().time;
         return;
     }
     // The lose screen leads only to a restart; the level console then goes on.
@@ -432,6 +446,7 @@ void Autoplay::EndScreen(World& world) {
     Click(world, Centre(*restart));
     skipTo_ = last.level + 1;
     phase_ = Phase::Starting;
+    phaseTime_ = world.clock().time;
 }
 
 // After a loss and the restart: the console's toggle, its field, the next
@@ -462,6 +477,7 @@ void Autoplay::Console(World& world) {
     default:
         Click(world, Centre(*load));
         phase_ = Phase::Starting;
+        phaseTime_ = world.clock().time;
         break;
     }
 }
