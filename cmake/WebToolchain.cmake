@@ -1,11 +1,15 @@
 # The browser build: Emscripten's toolchain, finding the libraries that
-# scripts/install-deps-web builds into $VOLLEY_WEB_DEPS (default .cache/web-deps).
+# scripts/install-deps-web builds into $VOLLEY_WEB_DEPS (default ~/.cache/volley/web-deps).
 # The folder is kept in the cache, so later runs of CMake need no variable.
 if(NOT VOLLEY_WEB_DEPS)
   if(DEFINED ENV{VOLLEY_WEB_DEPS})
     set(dir "$ENV{VOLLEY_WEB_DEPS}")
   else()
-    get_filename_component(dir "${CMAKE_CURRENT_LIST_DIR}/../.cache/web-deps" ABSOLUTE)
+    if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+      set(dir "$ENV{XDG_CACHE_HOME}/volley/web-deps")
+    else()
+      set(dir "$ENV{HOME}/.cache/volley/web-deps")
+    endif()
   endif()
   set(VOLLEY_WEB_DEPS "${dir}" CACHE PATH "The libraries of the browser build")
 endif()

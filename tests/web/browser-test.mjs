@@ -12,14 +12,13 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
+import { homedir, tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
 import { createRequire } from 'node:module';
-import { fileURLToPath } from 'node:url';
 
 // puppeteer-core lives with the other web dependencies (scripts/install-deps-web).
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const deps = process.env.VOLLEY_WEB_DEPS || join(repo, '.cache/web-deps');
+const deps = process.env.VOLLEY_WEB_DEPS ||
+  join(process.env.XDG_CACHE_HOME || join(homedir(), '.cache'), 'volley', 'web-deps');
 const puppeteer = createRequire(join(deps, 'node', 'package.json'))('puppeteer-core');
 
 const args = process.argv.slice(2);
