@@ -10,22 +10,28 @@ constexpr const char* kMultiplierTag = "Multiplier";
 
 void BoosterCollisionDetection::fields(FieldVisitor& v) {
     v("originalScale", originalScale);
+    v("swollenScale", swollenScale);
+    v("swollenColor", swollenColor);
 }
 
 void BoosterCollisionDetection::OnCreate() {
     trjRend = object().GetBehaviourInParent<TrajectoryRenderer>(true);
+    for (MeshRenderer* r : object().GetBehavioursInChildren<MeshRenderer>(true)) {
+        renderers_.push_back(Ref<MeshRenderer>(r));
+        ownColors_.push_back(r->material().color);
+    }
 }
 
 void BoosterCollisionDetection::OnTriggerEnter(Collider& other) {
     if (!other.object().CompareTag(kMultiplierTag)) return;
     inGate_ = true;
-    ScaleMarkers(Vector3(kSwollen, kSwollen, kSwollen));
+    ScaleMarkers(swollenScale, true);
 }
 
 void BoosterCollisionDetection::OnTriggerExit(Collider& other) {
     if (!other.object().CompareTag(kMultiplierTag)) return;
     inGate_ = false;
-    ScaleMarkers(originalScale);
+    ScaleMarkers(originalScale, false);
 }
 
 // A marker hidden while inside a gate gets no exit of its own: its leaving
@@ -33,11 +39,22 @@ void BoosterCollisionDetection::OnTriggerExit(Collider& other) {
 void BoosterCollisionDetection::OnDisable() {
     if (!inGate_) return;
     inGate_ = false;
-    ScaleMarkers(originalScale);
+    ScaleMarkers(originalScale, false);
 }
 
-void BoosterCollisionDetection::ScaleMarkers(Vector3 scale) {
-    if (TrajectoryRenderer* preview = trjRend.get())
-        for (const Ref<SceneObject>& marker : preview->spheres)
-            if (SceneObject* o = marker.get()) o->SetLocalScale(scale);
+void BoosterCollisionDetection::ScaleMarkers(Vector3 scale, bool swollen) {
+    TrajectoryRenderer* preview = trjRend.get();
+    if (!preview) return;
+    for (const Ref<SceneObject>& marker : preview->spheres) {
+        SceneObject* o = marker.get();
+        if (!o) continue;
+        o->SetLocalScale(scale);
+        if (BoosterCollisionDetection* d = o->GetBehaviour<BoosterCollisionDetection>())
+            d->Tint(swollenColor, swollen);
+    }
+}
+
+void BoosterCollisionDetection::Tint(Color c, bool swollen) {
+    for (size_t i = 0; i < renderers_.size(); ++i)
+        if (MeshRenderer* r = renderers_[i].get()) r->SetColor(swollen ? c : ownColors_[i]);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 void CameraConstantWidth::fields(FieldVisitor& v) {
@@ -42,11 +43,14 @@ void CameraConstantWidth::OnLateUpdate() {
     Camera* c = cam.get();
     if (!c || !started_) return;
     float blend = Mathf::Clamp01(widthOrHeight);
+    // A screen wider than the reference (a tablet) keeps the designed height and
+    // shows more at the sides: keeping its width there would cut off the top and
+    // bottom of the view, where the far targets and the bow are.
     if (c->orthographic) {
-        float constantWidthSize = initialSize * (targetAspect / c->aspect());
+        float constantWidthSize = std::max(initialSize * (targetAspect / c->aspect()), initialSize);
         c->orthographicSize = Mathf::Lerp(constantWidthSize, initialSize, blend);
     } else {
-        float constantWidthFov = CalcVerticalFov(horizontalFov, c->aspect());
+        float constantWidthFov = std::max(CalcVerticalFov(horizontalFov, c->aspect()), initialFov);
         c->fieldOfView = Mathf::Lerp(constantWidthFov, initialFov, blend);
     }
 }

@@ -1,7 +1,8 @@
-// Keeps the width of the view as designed for `defaultResolution` on any screen,
-// by setting the camera's vertical field of view (perspective) or orthographic
-// size each frame from the current aspect ratio; `widthOrHeight` blends toward
-// keeping the height instead (1: the camera stays as set).
+// Keeps the width of the view as designed for `defaultResolution` on screens as
+// wide or narrower (taller phones), by setting the camera's vertical field of
+// view (perspective) or orthographic size each frame from the current aspect
+// ratio; wider screens keep the designed height instead and see more at the
+// sides. `widthOrHeight` blends toward keeping the height (1: the camera stays as set).
 //
 // The values set up on the first frame are the design; it runs in the late step
 // after the CameraBrain, so it has the last word on the field of view.

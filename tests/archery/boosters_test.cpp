@@ -189,6 +189,18 @@ TEST(Boosters, MarkersSwellWhileThePathRunsThroughAGate) {
     ASSERT_NE(detector, nullptr);
     EXPECT_EQ(detector->trjRend.get(), &tr);
     ASSERT_TRUE(scales(0.08f));
+    const float swollen = detector->swollenScale.x;
+    EXPECT_GT(swollen, 0.08f);
+    EXPECT_LT(swollen, 0.2f) << "the shipped marker swells a little, not into a blob";
+    auto colours = [&](Color expected) {
+        for (const Ref<SceneObject>& m : tr.spheres)
+            for (MeshRenderer* r : m->GetBehavioursInChildren<MeshRenderer>(true))
+                if (r->material().color != expected) return false;
+        return true;
+    };
+    const Color gold = detector->swollenColor;
+    ASSERT_NE(gold, Color::white());
+    ASSERT_TRUE(colours(Color::white()));
 
     auto aim = [&](Vector3 speed) {
         for (int i = 0; i < 3; ++i) {
@@ -197,14 +209,17 @@ TEST(Boosters, MarkersSwellWhileThePathRunsThroughAGate) {
         }
     };
     aim({0, 5, 20});
-    EXPECT_TRUE(scales(0.5f)) << "a marker is inside the gate";
+    EXPECT_TRUE(scales(swollen)) << "a marker is inside the gate";
+    EXPECT_TRUE(colours(gold)) << "and every marker takes the gate colour";
     aim({0, 5, -20});
     EXPECT_TRUE(scales(0.08f)) << "it left the gate";
+    EXPECT_TRUE(colours(Color::white())) << "and the markers their own colour";
     aim({40, 5, 20});
     EXPECT_TRUE(scales(0.08f)) << "an enemy is no gate";
 
     aim({0, 5, 20});
-    ASSERT_TRUE(scales(0.5f));
+    ASSERT_TRUE(scales(swollen));
     tr.HideTrajectory();
     EXPECT_TRUE(scales(0.08f)) << "hidden inside the gate counts as leaving it";
+    EXPECT_TRUE(colours(Color::white()));
 }

@@ -32,10 +32,13 @@ TEST(CameraConstantWidth, CalcVerticalFovConvertsBetweenHorizontalAndVertical) {
 }
 
 TEST(CameraConstantWidth, PerspectiveKeepsTheWidthOfTheReferenceScreen) {
+    // Wider screens than 9:16 (the tablet, a landscape window) keep the
+    // designed height: their field of view never narrows below the design's.
     struct Case {
         int width, height;
         float fov;
-    } cases[] = {{720, 1280, 60}, {1080, 1920, 60}, {1080, 2340, 70.26f}, {1536, 2048, 46.83f}};
+    } cases[] = {
+        {720, 1280, 60}, {1080, 1920, 60}, {1080, 2340, 70.26f}, {1536, 2048, 60}, {1280, 720, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         Rig r(c.width, c.height);
@@ -75,6 +78,9 @@ TEST(CameraConstantWidth, OrthographicSizeKeepsTheWidth) {
     r.w.Step();
     EXPECT_NEAR(r.cam->orthographicSize, 10 * 0.5625f * 2340 / 1080, 1e-3f);
     EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60) << "a perspective setting is left alone";
+    Rig tablet(1536, 2048, 0, true);
+    tablet.w.Step();
+    EXPECT_FLOAT_EQ(tablet.cam->orthographicSize, 10) << "a wider screen keeps the height";
 }
 
 TEST(CameraConstantWidth, HasTheLastWordOverTheBrainsLens) {
