@@ -1,6 +1,6 @@
 // Hostile values on the game's command line: each is one escaped line on
 // stderr and exit status 2, before the game runs a frame.
-#include "GameProcess.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 

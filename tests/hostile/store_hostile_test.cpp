@@ -1,7 +1,7 @@
 // The data folder under attack: two copies of the game, folders that cannot
 // be used, stores of another program, saves of the wrong type, an endless
 // analytics queue and a level number at the int limit.
-#include "GameProcess.h"
+#include "support/GameProcess.h"
 #include "flow/StartingLevel.h"
 #include "kit/SLS.h"
 #include "kit/SaveLoadSystem.h"

@@ -3,12 +3,9 @@
 
 #include "platform/data/ProjectFile.h"
 
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -102,20 +99,6 @@ TEST(LevelCheck, TextThatIsNoJsonIsOneProblemOfTheFile) {
     const std::vector<LevelProblem> problems = Check("{\"objects\": [");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].file, "scenes/broken.json");
-}
-
-// Runs the game binary with `args`; its exit status, or -1.
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), VOLLEY_BINARY);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VOLLEY_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST(LevelCheck, EveryShippedLevelIsSound) {

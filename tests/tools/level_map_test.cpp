@@ -6,32 +6,17 @@
 #include "arena/PlayerMove.h"
 #include "platform/data/ProjectFile.h"
 
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <map>
 
-extern char** environ;
-
 namespace {
-
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), VOLLEY_BINARY);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VOLLEY_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 struct Picture {
     int width = 0, height = 0;

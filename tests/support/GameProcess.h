@@ -1,4 +1,4 @@
-// Runs the game binary as a player would, for the hostile-input tests: its
+// Runs the game binary as a player would, for tests of the whole program: its
 // exit status and what it printed on stderr.
 #pragma once
 
@@ -63,4 +63,17 @@ inline GameRun RunGameBinary(const std::vector<std::string>& args, const std::st
     run.status = WaitGame(StartGame(args, errFile));
     run.err = ReadAll(errFile);
     return run;
+}
+
+// Runs the game to its end with the test's own output streams; its exit status.
+inline int RunGame(const std::vector<std::string>& args) {
+    std::vector<std::string> all{VOLLEY_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, VOLLEY_BINARY, nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
+    return WaitGame(pid);
 }
