@@ -34,6 +34,8 @@ constexpr float kSettledDegrees = 0.15f; // the bow counts as on its aim within 
 constexpr double kLeastHold = 0.25;      // seconds the finger stays down at the least
 constexpr double kLongestHold = 4.0;
 constexpr double kLongestLoad = 60.0; // game seconds a level may take to load
+// Enemies of later clusters count for less: only the current one moves the player on.
+constexpr float kLaterClusters = 0.6f;
 
 template <class T> T* FindInScenes(World& world) {
     SceneManager& scenes = world.scenes();
@@ -191,7 +193,13 @@ void Autoplay::AfterRender(World& world) {
     if (levelRunning_ && now - levelStartTime_ > settings_.levelTimeout) {
         Finish(world, false,
                "not over after " + std::to_string(int(settings_.levelTimeout)) + " game seconds");
-        return Stop("level " + std::to_string(current_.level) + " did not end; the run stops");
+        Log::Warning("autoplay: level " + std::to_string(current_.level) + " did not end");
+        if (settings_.lastLevel > 0 && current_.level >= settings_.lastLevel) return Stop("");
+        // No end screen to leave: straight on to the next level through the console.
+        skipTo_ = current_.level + 1;
+        consoleStep_ = 0;
+        phase_ = Phase::Console;
+        return;
     }
     switch (phase_) {
     case Phase::Waiting:
@@ -260,12 +268,15 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
         for (const Ref<SceneObject>& e : enemies->enemies)
             if (const SceneObject* o = e.get()) {
                 const PlatformCluster* c = o->GetBehaviourInParent<PlatformCluster>();
-                add(*o, !currentCluster || c == currentCluster ? 1.0f : 0.35f);
+                add(*o, !currentCluster || c == currentCluster ? 1.0f : kLaterClusters);
             }
         for (const Ref<SceneObject>& e : enemies->finishEnemies)
             if (const SceneObject* o = e.get()) add(*o, 1.0f);
     }
-    if (const Boss* boss = Boss::instance.get())
+    // The boss only once the player stands before it: arrows it takes earlier
+    // are lost to the platforms, and no landing check follows them.
+    const bool atFinish = platforms && platforms->isFinish;
+    if (const Boss* boss = atFinish ? Boss::instance.get() : nullptr)
         if (boss->health > 0 && !boss->healthChecked && boss->object().activeInHierarchy()) {
             ShotTarget t;
             if (Body(boss->object(), t)) {

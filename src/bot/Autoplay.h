@@ -31,7 +31,7 @@ struct ShotTarget;
 struct AutoplaySettings {
     int firstLevel = 1;
     int lastLevel = 0;         // 0: play on without end
-    double levelTimeout = 900; // game seconds before a level counts as lost
+    double levelTimeout = 300; // game seconds before a level counts as lost
 };
 
 class Autoplay : public WorldSystem {
