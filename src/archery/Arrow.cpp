@@ -22,6 +22,8 @@ void Arrow::fields(FieldVisitor& v) {
     v("standartArrow", standartArrow);
     v("fireArrow", fireArrow);
     v("iceArrow", iceArrow);
+    v("groundHitPref", groundHitPref);
+    v("obstacleHitPref", obstacleHitPref);
 }
 
 void Arrow::OnCreate() {
@@ -122,6 +124,7 @@ void Arrow::OnCollisionEnter(const Collision& collision) {
     SceneObject* hit = collision.object;
     if (!hit) return;
     if (hit->CompareTag("Ground")) {
+        PlayImpact(groundHitPref, collision);
         Land();
         GameOverCheck();
     }
@@ -134,6 +137,7 @@ void Arrow::OnCollisionEnter(const Collision& collision) {
         ReturnToPool();
     }
     if (hit->CompareTag("Obstacle")) {
+        PlayImpact(obstacleHitPref, collision);
         // Bounces on under physics until it goes back.
         PlatformManager* platforms = PlatformManager::instance.get();
         if (platforms && platforms->isFinish)
@@ -144,6 +148,13 @@ void Arrow::OnCollisionEnter(const Collision& collision) {
         hasLanded = true;
         ReturnToPool();
     }
+}
+
+void Arrow::PlayImpact(const Ref<SceneObject>& effect, const Collision& collision) {
+    if (!effect || hasLanded) return;
+    ArrowManager* supply = ArrowManager::instance.get();
+    if (supply && !supply->TakeImpactEffect()) return;
+    Instantiate(*effect, collision.point, Quaternion::identity());
 }
 
 // Repeated requests while one is pending change nothing: the first one counts,

@@ -19,7 +19,9 @@ public:
     Ref<SceneObject> iceArrow;      // the ice look
     Ref<Rigidbody> rb;              // while it flies
     Ref<TrailRenderer> trailRenderer;
-    bool hasLanded = false; // stuck, bounced or taken off the bow
+    Ref<SceneObject> groundHitPref;   // effect where it lands on the ground; optional
+    Ref<SceneObject> obstacleHitPref; // effect where it strikes an obstacle; optional
+    bool hasLanded = false;           // stuck, bounced or taken off the bow
 
     void fields(FieldVisitor& v) override;
 
@@ -55,6 +57,8 @@ private:
     // Out of the list, stopped and pinned where it is, marked landed.
     void Land();
     SceneObject* SetKind(const char* tag, SceneObject* look);
+    // `effect` at the point of contact, within the supply's budget of the frame.
+    void PlayImpact(const Ref<SceneObject>& effect, const Collision& collision);
 
     Ref<BoxCollider> box_;
     std::shared_ptr<CoroutineItem> return_; // the pending return, while it runs

@@ -8,6 +8,7 @@
 #include "kit/PoolManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 
@@ -40,6 +41,17 @@ void ArrowManager::OnUpdate() {
     isArrowShoot = !isArrowHolderEmpty;
     if (arrowsAmount <= 0) isArrowAvailable = false;
     if (SaveLoadSystem* save = saveSystem_.get()) save->Data()->Game.Arrows.SetValue(arrowsAmount);
+}
+
+bool ArrowManager::TakeImpactEffect() {
+    const int64_t frame = Time::frameCount();
+    if (frame != impactFrame_) {
+        impactFrame_ = frame;
+        impactsInFrame_ = 0;
+    }
+    if (impactsInFrame_ >= kImpactEffectsPerFrame) return false;
+    ++impactsInFrame_;
+    return true;
 }
 
 Ref<SceneObject> ArrowManager::GetAnArrow(Quaternion rotation, Ref<Bow> bow) {

@@ -45,6 +45,10 @@ public:
     void ResetArrow(Ref<SceneObject> arrow);
     // Removes one arrow from the holder's list; nothing when it is not there.
     void RemoveFromHolderList(Ref<SceneObject> arrow);
+    // True for the first kImpactEffectsPerFrame impact effects asked for in a
+    // frame: a volley of hundreds landing together shows a few puffs, not hundreds.
+    bool TakeImpactEffect();
+    static constexpr int kImpactEffectsPerFrame = 4;
 
 protected:
     void OnCreate() override;
@@ -55,6 +59,8 @@ private:
     // The next live pooled arrow at the spawn point, or none (one warning per level).
     SceneObject* TakeFromPool();
     bool warnedNoPool_ = false;
+    int64_t impactFrame_ = -1; // the frame impactsInFrame_ counts
+    int impactsInFrame_ = 0;
     // Looked up once on the first frame: the count is written every frame, and
     // a level played without the main scene (a sandbox) has no save system.
     Ref<SaveLoadSystem> saveSystem_;

@@ -209,3 +209,52 @@ TEST(ArrowFlight, EveryStateReturnsToTheExactIdleState) {
     ExpectIdle(*wall, "bounced off an obstacle");
     ExpectIdle(*onBow.get(), "taken off the bow");
 }
+
+namespace {
+
+int RootsNamed(const ArcheryWorld& a, const std::string& name) {
+    int n = 0;
+    for (SceneObject* o : a.scene->GetRootObjects())
+        n += o->name == name;
+    return n;
+}
+
+} // namespace
+
+TEST(ArrowFlight, HitsOnTheGroundAndOnObstaclesShowAnEffectWhereTheyStrike) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.objects = R"(
+        {"name": "Wall", "tag": "Obstacle", "layer": "Obstacle", "position": [0, 3, 8],
+         "behaviours": [{"type": "BoxCollider", "size": [10, 6, 1]}]},)"}));
+    SceneObject* deflected = a.Shoot(25);
+    ASSERT_GT(a.StepUntil([&] { return Of(deflected).hasLanded; }), 0);
+    ASSERT_EQ(RootsNamed(a, "Obstacle Hit"), 1);
+    SceneObject* sparks = nullptr;
+    for (SceneObject* o : a.scene->GetRootObjects())
+        if (o->name == "Obstacle Hit") sparks = o;
+    EXPECT_NEAR(sparks->position().z, 7.5f, 0.3f) << "on the wall's face";
+    a.w.StepSeconds(2);
+    EXPECT_EQ(RootsNamed(a, "Ground Hit"), 0) << "the bounce off the wall lands without one";
+    EXPECT_EQ(RootsNamed(a, "Obstacle Hit"), 0) << "the effect removes itself";
+
+    a.Root("Wall")->SetActive(false);
+    a.supply().isArrowCharged = false;
+    SceneObject* landed = a.Shoot(10);
+    ASSERT_GT(a.StepUntil([&] { return Of(landed).hasLanded; }), 0);
+    EXPECT_EQ(RootsNamed(a, "Ground Hit"), 1);
+}
+
+TEST(ArrowFlight, AVolleyLandingTogetherShowsAFewGroundEffects) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.arrows = 6}));
+    std::vector<SceneObject*> volley;
+    for (int i = 0; i < 6; ++i)
+        volley.push_back(a.Shoot(12));
+    auto allLanded = [&] {
+        for (SceneObject* o : volley)
+            if (!Of(o).hasLanded) return false;
+        return true;
+    };
+    ASSERT_GT(a.StepUntil(allLanded), 0);
+    EXPECT_EQ(RootsNamed(a, "Ground Hit"), ArrowManager::kImpactEffectsPerFrame);
+}
