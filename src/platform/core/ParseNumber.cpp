@@ -75,9 +75,11 @@ std::string FormatNumber(float value) {
     std::string plain;
     if (exponent < 0)
         plain = "0." + std::string(-exponent - 1, '0') + digits;
-    else if (count <= exponent + 1) // a whole number: its exact digits, as to_chars writes them
-        plain = std::to_string(static_cast<long long>(std::fabs(value)));
-    else
+    else if (count <= exponent + 1) { // a whole number: its exact digits, as to_chars writes them
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+        plain = whole;
+    } else
         plain = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
     return sign + (scientific.size() < plain.size() ? scientific : plain);
 }

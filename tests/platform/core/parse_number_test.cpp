@@ -88,7 +88,8 @@ TEST(FormatNumber, WritesTheShortestTextThatReadsBack) {
           Written{0.1f * 100, "10"}, Written{100, "100"}, Written{-0.25f, "-0.25"},
           Written{1e10f, "1e+10"}, Written{123456789.0f, "123456792"}, Written{1.5e-7f, "1.5e-07"},
           Written{0.001f, "0.001"}, Written{0.1f, "0.1"}, Written{1.0f / 3, "0.33333334"},
-          Written{3.4028235e38f, "3.4028235e+38"},
+          Written{3.4028235e38f, "3.4028235e+38"}, Written{9.223372e18f, "9.223372e+18"},
+          Written{16777216.0f, "16777216"},
           Written{std::numeric_limits<float>::infinity(), "inf"}}) {
         EXPECT_EQ(FormatNumber(w.value), w.text) << w.text;
     }
