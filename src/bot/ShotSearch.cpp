@@ -264,7 +264,7 @@ ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& target
     if (coarse.empty()) return {{0, float(std::max(1, radius / 2))}, {}};
     std::sort(coarse.begin(), coarse.end(), Better);
     ShotChoice best = coarse.front();
-    const size_t tries = std::min<size_t>(4, coarse.size());
+    const size_t tries = std::min<size_t>(8, coarse.size());
     for (size_t i = 0; i < tries; ++i) {
         ShotChoice refined = RefineShot(aim, targets, radius, coarse[i].offset, step);
         if (Better(refined, best)) best = refined;
