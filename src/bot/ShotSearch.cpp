@@ -259,7 +259,7 @@ ShotChoice RefineShot(const AimModel& aim, const std::vector<ShotTarget>& target
 
 ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius) {
     std::vector<ShotChoice> coarse;
-    const int step = std::max(1, radius / 8);
+    const int step = std::max(1, radius / 12);
     Grid(aim, targets, float(radius), {0, 0}, radius, step, coarse);
     if (coarse.empty()) return {{0, float(std::max(1, radius / 2))}, {}};
     std::sort(coarse.begin(), coarse.end(), Better);
