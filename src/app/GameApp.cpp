@@ -102,7 +102,9 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         renderer.SetOverlay([&](int w, int h) { DrawLogWindow(*overlay, *logWindow, w, h); });
     window.SetEventListener([&](const void* event) {
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
+        const InputSnapshot before = session.BeforeWindowEvent(world);
         sdlInput.Handle(event, Input::Of(world));
+        session.AfterWindowEvent(world, before);
     });
 #ifdef __EMSCRIPTEN__
     // The browser calls every frame and this call never returns; a hidden page

@@ -190,6 +190,40 @@ void InputRecorder::AddText(World& world, const std::string& text) {
     Input::Of(world).AddText(text);
 }
 
+InputSnapshot InputSnapshot::Of(const InputState& input) {
+    InputSnapshot s;
+    s.touches = input.touches();
+    for (int k = 1; k <= static_cast<int>(Key::F12); ++k)
+        if (KeyName(static_cast<Key>(k)) != "None" && input.GetKey(static_cast<Key>(k)))
+            s.held.push_back(static_cast<Key>(k));
+    s.textLength = input.text().size();
+    return s;
+}
+
+void InputRecorder::NoteChanges(World& world, const InputSnapshot& before,
+                                const InputState& input) {
+    for (const Touch& t : input.touches()) {
+        auto was = std::find_if(before.touches.begin(), before.touches.end(),
+                                [&](const Touch& b) { return b.id == t.id; });
+        if (was == before.touches.end() ||
+            (t.phase == TouchPhase::Began && was->phase == TouchPhase::Ended))
+            Add(world, PointerLine("down", t.id, t.position));
+        else if (t.phase == TouchPhase::Ended && was->phase != TouchPhase::Ended)
+            Add(world, PointerLine("up", t.id, t.position));
+        else if (t.position.x != was->position.x || t.position.y != was->position.y)
+            Add(world, PointerLine("move", t.id, t.position));
+    }
+    const InputSnapshot after = InputSnapshot::Of(input);
+    for (Key k : after.held)
+        if (std::find(before.held.begin(), before.held.end(), k) == before.held.end())
+            Add(world, "key " + KeyName(k));
+    for (Key k : before.held)
+        if (std::find(after.held.begin(), after.held.end(), k) == after.held.end())
+            Add(world, "keyup " + KeyName(k));
+    if (input.text().size() > before.textLength)
+        Add(world, "text " + input.text().substr(before.textLength));
+}
+
 bool InputRecorder::Write(const std::string& path, const RecordingHeader& header,
                           const InputScriptPlayer* script, std::string& error) const {
     std::vector<Line> all = lines_;

@@ -40,6 +40,14 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
 // The key's name as input scripts spell it ("w", "7", "Space", "F1").
 std::string KeyName(Key key);
 
+// The input state before a window's event, to tell what the event changed.
+struct InputSnapshot {
+    std::vector<Touch> touches;
+    std::vector<Key> held;
+    size_t textLength = 0;
+    static InputSnapshot Of(const InputState& input);
+};
+
 // Collects every input event the run feeds, with the frame that sees it, and
 // writes the recording. Add it before any system that feeds input.
 class InputRecorder : public WorldSystem {
@@ -55,6 +63,9 @@ public:
     void KeyPress(World& world, Key key);
     void KeyRelease(World& world, Key key);
     void AddText(World& world, const std::string& text);
+    // Records what a window's event changed in `input` since `before` (the
+    // platform backend has fed it already).
+    void NoteChanges(World& world, const InputSnapshot& before, const InputState& input);
 
     // Writes the header, the recorded events and, when given, the events the
     // input script fed up to the last frame. Returns false with `error` set

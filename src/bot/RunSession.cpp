@@ -53,6 +53,14 @@ void RunSession::Started(World&) {
     if (SaveLoadData* data = SLS::Data()) header_.level = data->Game.Level.Value();
 }
 
+InputSnapshot RunSession::BeforeWindowEvent(World& world) const {
+    return recorder_ ? InputSnapshot::Of(Input::Of(world)) : InputSnapshot();
+}
+
+void RunSession::AfterWindowEvent(World& world, const InputSnapshot& before) const {
+    if (recorder_) recorder_->NoteChanges(world, before, Input::Of(world));
+}
+
 int RunSession::Finish(World& world, int status) {
     if (hashes_ && settings_.stateHashEvery > 0) hashes_->Finish(world);
     std::string error;

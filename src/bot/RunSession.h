@@ -35,6 +35,9 @@ public:
                       std::string& error);
     // After the main scene has loaded and the starting level is set.
     void Started(World& world);
+    // Before and after a window's event reaches the input: records what it changed.
+    InputSnapshot BeforeWindowEvent(World& world) const;
+    void AfterWindowEvent(World& world, const InputSnapshot& before) const;
     // The bot has played its levels: the run can end.
     bool done() const { return bot_ && bot_->finished(); }
     // Prints the last hash, writes the report and the recording; returns the

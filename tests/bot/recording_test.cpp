@@ -4,6 +4,7 @@
 #include "BotRun.h"
 #include "bot/Recording.h"
 #include "platform/input/InputScript.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -96,6 +97,42 @@ TEST(Recording, TheBotPressesDragsNextFrameHoldsAndReleases) {
         ++shots;
     }
     EXPECT_GE(shots, 3);
+}
+
+} // namespace
+
+namespace {
+
+// A window's events reach the input state between frames: the recorder reads
+// what each changed and files it under the frame that will see it.
+TEST(Recording, AWindowsEventsAreRecordedForTheNextFrame) {
+    TestWorld world;
+    world.Step(2);
+    InputRecorder recorder;
+    InputState& input = Input::Of(world.world());
+    auto event = [&](auto feed) {
+        const InputSnapshot before = InputSnapshot::Of(input);
+        feed();
+        recorder.NoteChanges(world.world(), before, input);
+    };
+    event([&] { input.PointerPress(0, {10, 20}); });
+    event([&] { input.PointerMove(0, {15, 25}); });
+    event([&] { input.KeyPress(Key::Space); });
+    event([&] { input.AddText("7"); });
+    world.Step();
+    event([&] { input.PointerRelease(0, {15, 25}); });
+    event([&] { input.KeyRelease(Key::Space); });
+    event([&] { input.PointerPress(2, {30, 40}); });
+
+    bot::TempDir dir;
+    RecordingHeader header;
+    header.frames = 4;
+    std::string error;
+    ASSERT_TRUE(recorder.Write(dir / "w.rec", header, nullptr, error)) << error;
+    const std::string text = bot::ReadText(dir / "w.rec");
+    const std::string events = text.substr(text.find("\n3 "));
+    EXPECT_EQ(events, "\n3 down 10 20\n3 move 15 25\n3 key Space\n3 text 7\n4 up 15 25\n"
+                      "4 keyup Space\n4 touch 2 down 30 40\n");
 }
 
 } // namespace
