@@ -34,8 +34,9 @@ constexpr float kSettledDegrees = 0.15f; // the bow counts as on its aim within 
 constexpr double kLeastHold = 0.25;      // seconds the finger stays down at the least
 constexpr double kLongestHold = 4.0;
 constexpr double kLongestLoad = 60.0; // game seconds a level may take to load
-// Enemies of later clusters count for less: only the current one moves the player on.
-constexpr float kLaterClusters = 0.6f;
+// Every platform enemy must fall, but the current cluster's first: clearing it
+// brings the player nearer the others.
+constexpr float kLaterClusters = 0.9f;
 
 template <class T> T* FindInScenes(World& world) {
     SceneManager& scenes = world.scenes();
@@ -264,18 +265,21 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
         if (v != velocities_.end()) t.velocity = v->second;
         targets.push_back(t);
     };
+    const bool atFinish = platforms && platforms->isFinish;
     if (const EnemyManager* enemies = EnemyManager::instance.get()) {
         for (const Ref<SceneObject>& e : enemies->enemies)
             if (const SceneObject* o = e.get()) {
                 const PlatformCluster* c = o->GetBehaviourInParent<PlatformCluster>();
                 add(*o, !currentCluster || c == currentCluster ? 1.0f : kLaterClusters);
             }
-        for (const Ref<SceneObject>& e : enemies->finishEnemies)
-            if (const SceneObject* o = e.get()) add(*o, 1.0f);
+        // The finish crowd decides nothing before the finish: the last arrows
+        // shot there win the level whatever they hit.
+        if (atFinish)
+            for (const Ref<SceneObject>& e : enemies->finishEnemies)
+                if (const SceneObject* o = e.get()) add(*o, 1.0f);
     }
     // The boss only once the player stands before it: arrows it takes earlier
     // are lost to the platforms, and no landing check follows them.
-    const bool atFinish = platforms && platforms->isFinish;
     if (const Boss* boss = atFinish ? Boss::instance.get() : nullptr)
         if (boss->health > 0 && !boss->healthChecked && boss->object().activeInHierarchy()) {
             ShotTarget t;
