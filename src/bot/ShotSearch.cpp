@@ -19,6 +19,7 @@ constexpr float kArrowRadius = 0.1f; // the arrow's own half width
 constexpr float kCloneReach = 0.6f;  // clones raised by the scatter fly on this much longer
 constexpr float kSureRoom = 0.3f;    // a path this far inside a body surely hits it
 constexpr float kFootClear = 0.3f;   // the lowest part of a body that arrows reach
+constexpr int kAimedTargets = 8;     // targets the search also aims straight at
 
 struct GateCrossing {
     float time;
@@ -257,10 +258,41 @@ ShotChoice RefineShot(const AimModel& aim, const std::vector<ShotTarget>& target
     return best;
 }
 
+namespace {
+
+// Stick positions that turn the bow straight at a target, every height of
+// the stick: far targets are narrower than the coarse grid's steps.
+void TowardTargets(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius,
+                   std::vector<ShotChoice>& out) {
+    float best = 0;
+    for (const ShotTarget& t : targets)
+        best = std::max(best, t.weight);
+    const Vector3 from = aim.playerParent.MultiplyPoint3x4(aim.playerPosition);
+    int tried = 0;
+    for (const ShotTarget& t : targets) {
+        if (t.weight < 0.95f * best || tried == kAimedTargets || aim.sensitivity <= 0) continue;
+        ++tried;
+        const Vector3 local = Quaternion::Inverse(aim.parentRotation) * (t.base - from);
+        const float yaw = std::atan2(local.x, local.z) * 57.29578f;
+        // The bow turns 1.5 times the sensitivity per unit of stick, the player half that.
+        const float x = std::round(yaw / (2.25f * aim.sensitivity) * radius);
+        for (int y = -radius; y <= radius; y += 2)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Vector2 offset(x + dx, float(y));
+                const float length = offset.magnitude();
+                if (length < 1 || length > radius) continue;
+                out.push_back({offset, ScoreShot(aim, offset / float(radius), targets)});
+            }
+    }
+}
+
+} // namespace
+
 ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius) {
     std::vector<ShotChoice> coarse;
     const int step = std::max(1, radius / 12);
     Grid(aim, targets, float(radius), {0, 0}, radius, step, coarse);
+    TowardTargets(aim, targets, radius, coarse);
     if (coarse.empty()) return {{0, float(std::max(1, radius / 2))}, {}};
     std::sort(coarse.begin(), coarse.end(), Better);
     ShotChoice best = coarse.front();
