@@ -10,6 +10,8 @@
 #include "kit/PoolObject.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
+
 namespace {
 
 void GameOverCheck() {
@@ -28,6 +30,7 @@ void Arrow::fields(FieldVisitor& v) {
 
 void Arrow::OnCreate() {
     trailRenderer = object().GetBehaviourInChildren<TrailRenderer>(true);
+    if (TrailRenderer* trail = trailRenderer.get()) trailTime_ = trail->time;
     box_ = object().GetBehaviour<BoxCollider>();
 }
 
@@ -150,6 +153,10 @@ void Arrow::OnCollisionEnter(const Collision& collision) {
     }
 }
 
+void Arrow::ShortenTrail(float seconds) {
+    if (TrailRenderer* trail = trailRenderer.get()) trail->time = std::min(trail->time, seconds);
+}
+
 void Arrow::PlayImpact(const Ref<SceneObject>& effect, const Collision& collision) {
     if (!effect || hasLanded) return;
     ArrowManager* supply = ArrowManager::instance.get();
@@ -177,6 +184,9 @@ void Arrow::GoIdle(SceneObject* poolParent) {
     DestroyRigidbody();
     hasLanded = false;
     // A reused arrow starts its trail afresh, not from where it was last seen.
-    if (TrailRenderer* trail = trailRenderer.get()) trail->Clear();
+    if (TrailRenderer* trail = trailRenderer.get()) {
+        trail->Clear();
+        trail->time = trailTime_;
+    }
     object().SetActive(false);
 }

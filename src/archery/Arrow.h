@@ -37,6 +37,10 @@ public:
     void ReturnToPool();
     static constexpr float kReturnDelay = 10;
 
+    // A trail of `seconds` only, until the arrow goes idle: the arrow camera
+    // rides a few metres behind, where the full trail would fill the screen.
+    void ShortenTrail(float seconds);
+
     // Removes the physics body now (the behaviour itself goes at the end of the frame).
     void DestroyRigidbody();
     // The idle state of a pooled arrow: under `poolParent` (none: the pool's own
@@ -61,5 +65,6 @@ private:
     void PlayImpact(const Ref<SceneObject>& effect, const Collision& collision);
 
     Ref<BoxCollider> box_;
+    float trailTime_ = 0;                   // the trail's own length in seconds, from the template
     std::shared_ptr<CoroutineItem> return_; // the pending return, while it runs
 };

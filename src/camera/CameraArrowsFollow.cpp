@@ -1,5 +1,7 @@
 #include "camera/CameraArrowsFollow.h"
 
+#include "archery/Arrow.h"
+
 #include "platform/core/Log.h"
 
 void CameraArrowsFollow::OnCreate() {
@@ -13,6 +15,8 @@ void CameraArrowsFollow::EnableArrowFollowCamera(Ref<SceneObject> arrow) {
         cam->lookAt = arrow;
         cam->priority = 12;
     }
+    if (SceneObject* o = arrow.get())
+        if (Arrow* a = o->GetBehaviour<Arrow>()) a->ShortenTrail(kFollowedTrailTime);
     isCameraMoving = true;
 }
 

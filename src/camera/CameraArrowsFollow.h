@@ -14,8 +14,10 @@ public:
     bool isCameraMoving = false;
     Ref<VirtualCamera> cmVirtCam; // the virtual camera on the same object
 
-    // Follows and looks at `arrow` with priority 12.
+    // Follows and looks at `arrow` with priority 12; the arrow's trail is cut
+    // to kFollowedTrailTime so that it ends ahead of the camera.
     void EnableArrowFollowCamera(Ref<SceneObject> arrow);
+    static constexpr float kFollowedTrailTime = 0.1f;
     // Clears both targets and drops back to priority 0.
     void DisableArrowFollowCamera();
 

@@ -258,3 +258,20 @@ TEST(ArrowFlight, AVolleyLandingTogetherShowsAFewGroundEffects) {
     ASSERT_GT(a.StepUntil(allLanded), 0);
     EXPECT_EQ(RootsNamed(a, "Ground Hit"), ArrowManager::kImpactEffectsPerFrame);
 }
+
+TEST(ArrowFlight, TheFollowedArrowsTrailEndsAheadOfTheArrowCameraUntilItGoesIdle) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.objects = R"(
+        {"name": "ArrowCam", "behaviours": [{"type": "CameraArrowsFollow"},
+                                            {"type": "VirtualCamera"}]},)"}));
+    SceneObject* arrow = a.Shoot(12);
+    TrailRenderer& trail = *Of(arrow).trailRenderer;
+    const float own = trail.time;
+    ASSERT_GT(own, CameraArrowsFollow::kFollowedTrailTime);
+    CameraArrowsFollow::instance->EnableArrowFollowCamera(arrow);
+    EXPECT_FLOAT_EQ(trail.time, CameraArrowsFollow::kFollowedTrailTime);
+    a.w.Step();
+    Arrow* b = arrow->GetBehaviour<Arrow>();
+    b->GoIdle(nullptr);
+    EXPECT_FLOAT_EQ(trail.time, own) << "the next flight of this arrow has its whole trail";
+}
