@@ -200,6 +200,11 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadWhole(n, v, 1, o.stateHashEvery);
      }},
+    {"--uncapped", "", "draw frames as fast as the machine allows: no vsync, no 60 fps cap",
+     [](Options& o, std::string_view, std::string_view) {
+         o.uncapped = true;
+         return std::string();
+     }},
     {"--help", "", "print this text and quit",
      [](Options& o, std::string_view, std::string_view) {
          o.help = true;

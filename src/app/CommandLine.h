@@ -27,6 +27,7 @@ struct Options {
     bool checkLevels = false; // check every level and quit
     int levelMap = -1;        // draw level N's map and quit (-1 = not asked)
     std::string levelMapFile; // the PNG the map goes to
+    bool uncapped = false;    // no vsync and no frame-rate sleep (benchmarks)
     bool help = false;
 };
 

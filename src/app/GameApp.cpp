@@ -136,7 +136,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         world.Frame(dt);
         window.Present();
         ++frame;
-        if (int fps = world.clock().targetFrameRate; fps > 0)
+        if (int fps = world.clock().targetFrameRate; fps > 0 && !options.uncapped)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
                                                     std::chrono::duration<double>(1.0 / fps)));
     }
@@ -199,6 +199,7 @@ int RunGame(const Options& given) {
         WindowSettings ws;
         ws.width = options.windowWidth;
         ws.height = options.windowHeight;
+        ws.vsync = !options.uncapped;
         std::unique_ptr<Window> window = Window::Open(ws, &error);
         if (!window) return Fail("no window: " + error + " (try --headless)", 1);
         Fonts fonts = ReadFonts(project.root());

@@ -73,6 +73,8 @@ TEST(CommandLine, GoodCommandLines) {
         {{"--input", "-"}, [](const Options& o) { EXPECT_EQ(o.inputFile, "-"); }},
         {{"--frames", "3", "--frames=9"}, [](const Options& o) { EXPECT_EQ(o.frames, 9); }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--uncapped"}, [](const Options& o) { EXPECT_TRUE(o.uncapped); }},
+        {{"--headless"}, [](const Options& o) { EXPECT_FALSE(o.uncapped); }},
         {{"--window", "1080x2340", "--safe-area=132,102"},
          [](const Options& o) {
              EXPECT_EQ(o.windowWidth, 1080);
@@ -104,6 +106,7 @@ TEST(CommandLine, BadCommandLinesNameTheSwitch) {
         {{"--Headless"}, "volley: unknown switch --Headless"},
         {{"level"}, "volley: unexpected argument \"level\""},
         {{"--headless=yes"}, "volley: --headless takes no value"},
+        {{"--uncapped=1"}, "volley: --uncapped takes no value"},
         {{"--frames"}, "volley: --frames needs a value"},
         {{"--frames="}, "volley: --frames needs a value"},
         {{"--frames", "--headless"}, "volley: --frames needs a value"},
@@ -163,7 +166,7 @@ TEST(CommandLine, UsageListsEverySwitch) {
     const std::string usage = UsageText();
     for (const char* name :
          {"--headless", "--frames N", "--dt S", "--seed N", "--data-dir DIR", "--input FILE",
-          "--screenshot FILE", "--level N", "--scene PATH", "--help"})
+          "--screenshot FILE", "--level N", "--scene PATH", "--uncapped", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
