@@ -1,9 +1,13 @@
 // The scenes the whole-frame benchmarks run: a level file with the systems of
 // a headless run of the game, and the worst volley on top of it (1,000 arrows
-// in flight through its gates, 200 more enemies on its platforms).
+// in flight through its first gates, 200 more enemies on its first
+// platforms, the bow held drawn so that the preview is cast).
 #pragma once
 
 #include "GameTypes.h"
+#include "archery/MultiplyArrow.h"
+#include "archery/TrajectoryRenderer.h"
+#include "arena/Platform.h"
 #include "platform/EngineTypes.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/Audio.h"
@@ -11,12 +15,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
+#include "platform/input/InputState.h"
 #include "platform/particles/ParticleSystemSimulator.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,18 +30,46 @@
 namespace bench {
 
 constexpr int kArrows = 1000, kEnemies = 200, kFramesPerVolley = 40;
-constexpr const char* kVolleyLevel = "scenes/journey_sandbox.json";
+// The busiest shipped level: most objects and gates.
+constexpr const char* kVolleyLevel = "scenes/level11.json";
 
-// A fan of arrows leaving the bow towards the gates.
-inline Vector3 ArrowStart(int i) {
-    return {(i % 40) * 0.15f - 3, 3.5f + (i / 40) * 0.1f, 2};
+// Objects of the active scene holding a behaviour of type T.
+template <class T> std::vector<T*> FindAll(World& world) {
+    std::vector<T*> all;
+    for (SceneObject* root : world.scenes().GetActiveScene()->GetRootObjects())
+        for (T* t : root->GetBehavioursInChildren<T>())
+            all.push_back(t);
+    return all;
 }
-inline Vector3 ArrowVelocity(int i) {
-    return {(i % 7 - 3) * 0.6f, 5, 22};
-}
-inline Vector3 EnemyAt(int i) {
-    return {(i % 20) * 0.7f - 7, 0.5f, 26 + (i / 20) * 1.2f};
-}
+
+// Where the volley flies: a fan that leaves from in front of the level's
+// first gates, crosses them and heads for the platforms behind them.
+struct VolleyLayout {
+    float gateZ = 12;          // the nearest multiplier gate
+    Vector3 platforms[2] = {}; // the two platforms nearest the bow
+
+    void Read(World& world) {
+        float nearest = 1e9f;
+        for (MultiplyArrow* gate : FindAll<MultiplyArrow>(world))
+            nearest = std::min(nearest, gate->object().position().z);
+        if (nearest < 1e9f) gateZ = nearest;
+        std::vector<Vector3> at;
+        for (Platform* p : FindAll<Platform>(world))
+            at.push_back(p->object().position());
+        std::sort(at.begin(), at.end(), [](Vector3 a, Vector3 b) { return a.z < b.z; });
+        for (size_t i = 0; i < 2; ++i)
+            platforms[i] = i < at.size() ? at[i] : Vector3(0, 0, gateZ + 13 + 4 * float(i));
+    }
+    Vector3 ArrowStart(int i) const {
+        return {(i % 40) * 0.225f - 4.5f, 4.5f + (i / 40) * 0.1f, gateZ - 5};
+    }
+    Vector3 ArrowVelocity(int i) const { return {(i % 7 - 3) * 0.3f, 3, 20}; }
+    // Ten by ten enemies on each of the two platforms.
+    Vector3 EnemyAt(int i) const {
+        const Vector3 p = platforms[(i / 100) % 2];
+        return p + Vector3((i % 10) * 0.3f - 1.35f, 0.5f, (i / 10 % 10) * 0.3f - 1.35f);
+    }
+};
 
 inline int CountColliders(World& world) {
     int n = 0;
@@ -48,6 +82,8 @@ struct Volley {
     World* world = nullptr;
     std::unique_ptr<World> owned;
     std::vector<Rigidbody*> arrows;
+    VolleyLayout layout;
+    bool preview = false; // the trajectory preview was drawn in the last frame
 
     // Loads `level`; with `volley`, adds the arrows and enemies of the worst volley.
     bool Load(std::string& error, const std::string& level = kVolleyLevel, bool volley = true) {
@@ -68,25 +104,39 @@ struct Volley {
         world->AddSystem(std::make_unique<ParticleSystemSimulator>());
         if (!world->scenes().LoadSceneNow(level, &error)) return false;
         if (!volley) return true;
+        layout.Read(*world);
         SceneObject* arrow = world->scenes().LoadTemplate("templates/archery/arrow.json", &error);
         SceneObject* enemy = world->scenes().LoadTemplate("templates/enemies/enemy.json", &error);
         if (!arrow || !enemy) return false;
         for (int i = 0; i < kArrows; ++i) {
-            SceneObject* a = Instantiate(*arrow, ArrowStart(i), Quaternion::identity());
+            SceneObject* a = Instantiate(*arrow, layout.ArrowStart(i), Quaternion::identity());
             a->SetActive(true);
             Rigidbody* rb = a->GetBehaviour<Rigidbody>();
             arrows.push_back(rb ? rb : a->AddBehaviour<Rigidbody>());
         }
         for (int i = 0; i < kEnemies; ++i)
-            Instantiate(*enemy, EnemyAt(i), Quaternion::identity())->SetActive(true);
+            Instantiate(*enemy, layout.EnemyAt(i), Quaternion::identity())->SetActive(true);
+        // The player holds the bow drawn: the preview is cast every frame.
+        InputState& input = Input::Of(*world);
+        input.PointerPress(0, {360, 900});
         world->Frame(1.0 / 60);
+        input.PointerMove(0, {380, 1000});
+        for (int i = 0; i < 30; ++i)
+            world->Frame(1.0 / 60);
         Reset();
         return true;
     }
+    // Whether the preview's line is showing.
+    bool PreviewShown() {
+        for (TrajectoryRenderer* t : FindAll<TrajectoryRenderer>(*world))
+            if (LineRenderer* line = t->lr.get(); line && line->enabled()) return true;
+        return false;
+    }
     void Reset() {
         for (size_t i = 0; i < arrows.size(); ++i) {
-            arrows[i]->object().SetPositionAndRotation(ArrowStart(int(i)), Quaternion::identity());
-            arrows[i]->SetVelocity(ArrowVelocity(int(i)));
+            arrows[i]->object().SetPositionAndRotation(layout.ArrowStart(int(i)),
+                                                       Quaternion::identity());
+            arrows[i]->SetVelocity(layout.ArrowVelocity(int(i)));
         }
     }
 };

@@ -35,6 +35,7 @@ void BM_WorstVolleyFrame(benchmark::State& state) {
     }
     state.counters["arrows"] = double(v.arrows.size());
     state.counters["colliders"] = CountColliders(*v.world);
+    state.counters["preview"] = v.PreviewShown();
 }
 BENCHMARK(BM_WorstVolleyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -50,6 +51,7 @@ struct BareVolley {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btRigidBody*> arrows;
+    VolleyLayout layout;
 
     static int MaskOf(int layer) {
         int mask = 0;
@@ -75,7 +77,7 @@ struct BareVolley {
         return shape;
     }
 
-    explicit BareVolley(World& engine) {
+    BareVolley(World& engine, const VolleyLayout& l) : layout(l) {
         world.setGravity(btVector3(0, -9.81f, 0));
         for (SceneObject* root : engine.scenes().GetActiveScene()->GetRootObjects())
             for (Collider* c : root->GetBehavioursInChildren<Collider>()) {
@@ -115,7 +117,7 @@ struct BareVolley {
     }
     void Reset() {
         for (size_t i = 0; i < arrows.size(); ++i) {
-            Vector3 p = ArrowStart(int(i)), v = ArrowVelocity(int(i));
+            Vector3 p = layout.ArrowStart(int(i)), v = layout.ArrowVelocity(int(i));
             btTransform t(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
             arrows[i]->setWorldTransform(t);
             arrows[i]->setInterpolationWorldTransform(t);
@@ -132,7 +134,7 @@ void BM_WorstVolleyBareBullet(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    BareVolley bare(*v.world);
+    BareVolley bare(*v.world, v.layout);
     int n = 0;
     for (auto _ : state) {
         bare.world.stepSimulation(1.0f / 60, 0);

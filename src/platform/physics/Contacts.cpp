@@ -11,12 +11,21 @@ uint64_t PairKey(int a, int b) {
     return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
 }
 
-// Collects the trigger volumes a fast body's centre crossed during a step.
-struct SweepCallback : btCollisionWorld::RayResultCallback {
-    SweepCallback(const PhysicsImpl& impl, const Proxy& self) : impl_(impl), self_(self) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Proxy& o = ProxyOf(static_cast<btCollisionObject*>(p->m_clientObject));
-        return o.trigger && impl_.Allowed(self_, o);
+// Collects the trigger volumes a fast body's centre crossed during a step:
+// called on each leaf of the trigger tree whose box the segment crosses.
+struct SweepCallback : btCollisionWorld::RayResultCallback, btDbvt::ICollide {
+    SweepCallback(const PhysicsImpl& impl, const Proxy& self, btVector3 from, btVector3 to)
+        : impl_(impl), self_(self) {
+        from_.setIdentity();
+        from_.setOrigin(from);
+        to_.setIdentity();
+        to_.setOrigin(to);
+    }
+    void Process(const btDbvtNode* leaf) override {
+        auto* object = static_cast<btCollisionObject*>(leaf->data);
+        if (!impl_.Allowed(self_, ProxyOf(object))) return;
+        btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), *this);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
         hits.emplace_back(&ProxyOf(r.m_collisionObject), r.m_hitFraction);
@@ -27,6 +36,7 @@ struct SweepCallback : btCollisionWorld::RayResultCallback {
 private:
     const PhysicsImpl& impl_;
     const Proxy& self_;
+    btTransform from_, to_;
 };
 
 // Calls `hook` on every enabled behaviour of the collider's object and, for a
@@ -56,12 +66,26 @@ Collision MakeCollision(Collider& other, btVector3 point, btVector3 normal, btVe
 
 } // namespace
 
+void PhysicsImpl::BuildTriggerTree() {
+    triggerTree.clear();
+    for (const ColliderState* c : colliders) {
+        if (!c->built || !c->proxy.trigger || !c->own) continue;
+        const btBroadphaseProxy* handle = c->own->getBroadphaseHandle();
+        if (!handle) continue;
+        triggerTree.insert(btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax),
+                           c->own.get());
+    }
+    triggerTreeReady = true;
+}
+
 void PhysicsImpl::Sweep(BodyState& b) {
     btVector3 to = b.body->getWorldTransform().getOrigin();
     if ((to - b.prevPos).length2() <= b.sweepExtent * b.sweepExtent) return;
+    if (!triggerTreeReady) BuildTriggerTree();
+    if (triggerTree.empty()) return;
     const Proxy& self = b.main->proxy;
-    SweepCallback cb(*this, self);
-    world->rayTest(b.prevPos, to, cb);
+    SweepCallback cb(*this, self, b.prevPos, to);
+    btDbvt::rayTest(triggerTree.m_root, b.prevPos, to, cb);
     int selfId = self.collider->GetInstanceID();
     for (auto& [proxy, fraction] : cb.hits) {
         int otherId = proxy->collider->GetInstanceID();
@@ -109,8 +133,10 @@ void PhysicsImpl::GatherAndDispatch() {
         found.push_back({PairKey(a->GetInstanceID(), b->GetInstanceID()), a, b,
                          pa.trigger || pb.trigger, p.getPositionWorldOnB(), normal});
     }
+    triggerTreeReady = false;
     for (BodyState* b : bodies)
         if (b->dynamic() && b->main && b->sweepExtent > 0) Sweep(*b);
+    triggerTree.clear();
     std::stable_sort(found.begin(), found.end(),
                      [](const FoundContact& x, const FoundContact& y) { return x.key < y.key; });
     found.erase(

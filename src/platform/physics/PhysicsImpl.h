@@ -101,6 +101,10 @@ struct PhysicsImpl {
     std::vector<FoundContact> found;
     std::vector<ContactEvent> events;
     std::vector<ContactEvent> deferred; // exits raised while a contact is being delivered
+    // The trigger volumes alone, made afresh for the sweeps of a step: a sweep
+    // walks this small tree rather than the broadphase and all its arrows.
+    btDbvt triggerTree;
+    bool triggerTreeReady = false;
     int dispatching = 0;
     std::array<uint32_t, 32> layerMasks;
     bool topologyDirty = true;
@@ -129,6 +133,7 @@ struct PhysicsImpl {
     // Contacts.
     void GatherAndDispatch();
     void Sweep(BodyState& b);
+    void BuildTriggerTree();
     void Dispatch(const ContactEvent& e);
     void Deliver(const ContactEvent& e);
     btVector3 VelocityOf(const Collider& c) const;

@@ -30,6 +30,36 @@ TEST(TriggerTest, EnterAndExitReachBothSidesOnceAtAnySpeed) {
     }
 }
 
+// One step of 2.4 units crosses three thin gates: one ahead that was moved
+// into the path just before the step, one on a layer the arrow ignores and
+// one left where it was; a gate moved out of the path is not met.
+TEST(TriggerTest, AFastBodyMeetsEveryGateItCrossesInOneStepWhereTheGatesAreNow) {
+    PhysicsTest t;
+    Physics::IgnoreLayerCollision(10, 12, true);
+    t.Box("near", {0, 0, 0.6f}, {2, 2, 0.1f}, true);
+    SceneObject* moved = t.Box("moved", {5, 0, 1.2f}, {2, 2, 0.1f}, true);
+    SceneObject* ignored = t.Box("ignored", {0, 0, 1.8f}, {2, 2, 0.1f}, true);
+    SceneObject* away = t.Box("away", {0, 0, 1.5f}, {2, 2, 0.1f}, true);
+    ignored->SetLayer(12);
+    SceneObject* arrow = t.Box("arrow", {0, 0, 0}, {0.1f, 0.1f, 0.1f});
+    arrow->SetLayer(10);
+    ContactLog* log = arrow->AddBehaviour<ContactLog>();
+    Rigidbody* rb = t.Body(arrow);
+    rb->useGravity = false;
+    t.FixedSteps(1);
+    EXPECT_TRUE(log->events.empty());
+    rb->SetVelocity({0, 0, 120});
+    moved->SetPosition({0, 0, 1.2f});
+    away->SetPosition({5, 0, 1.5f});
+    t.FixedSteps(1);
+    ASSERT_GT(arrow->position().z, 2);
+    EXPECT_EQ(log->count("enter:near"), 1);
+    EXPECT_EQ(log->count("enter:moved"), 1);
+    EXPECT_EQ(log->count("enter:ignored"), 0);
+    EXPECT_EQ(log->count("enter:away"), 0);
+    Physics::IgnoreLayerCollision(10, 12, false);
+}
+
 TEST(TriggerTest, ExitIsRaisedWhenTheOtherSideGoesAway) {
     struct Case {
         const char* name;
