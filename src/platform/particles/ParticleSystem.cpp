@@ -21,6 +21,7 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v("emission", emission);
     v("shape", shape);
     v("colorOverLifetime", colorOverLifetime);
+    v("randomSeed", randomSeed);
 }
 
 void ParticleSystem::OnEnable() {
@@ -35,7 +36,8 @@ void ParticleSystem::Play() {
     if (emitting_) return;
     playing_ = emitting_ = true;
     elapsed_ = 0;
-    delay_ = std::max(0.0f, main_.startDelay.Evaluate(world().random()));
+    if (randomSeed != 0) ownRandom_.Seed(static_cast<uint64_t>(randomSeed));
+    delay_ = std::max(0.0f, main_.startDelay.Evaluate(Source()));
 }
 
 void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
@@ -89,7 +91,7 @@ void ParticleSystem::Emit(double from, double to) {
         emitting_ = false;
     }
     if (!emission.enabled) return;
-    RandomSource& random = world().random();
+    RandomSource& random = Source();
     // Each step covers [from, to) of emission time, so every instant belongs to one step.
     for (const Burst& b : emission.bursts) {
         if (b.time < 0 || b.time >= duration) continue;
@@ -106,6 +108,10 @@ void ParticleSystem::Emit(double from, double to) {
         for (double n = before; n < after; ++n)
             EmitOne(random);
     }
+}
+
+RandomSource& ParticleSystem::Source() {
+    return randomSeed != 0 ? ownRandom_ : world().random();
 }
 
 void ParticleSystem::EmitOne(RandomSource& random) {

@@ -31,6 +31,9 @@ public:
     EmissionModule emission;
     ShapeModule shape;
     ColorOverLifetimeModule colorOverLifetime;
+    // Non-zero: draws from a source of its own seeded with this at each Play, so
+    // a look-only effect leaves the world's sequence (and so a run) unchanged.
+    int randomSeed = 0;
 
     void fields(FieldVisitor& v) override;
 
@@ -65,6 +68,7 @@ protected:
 private:
     void Emit(double from, double to);
     void EmitOne(RandomSource& random);
+    RandomSource& Source();
 
     MainModule main_;
     std::vector<Particle> particles_;
@@ -72,4 +76,5 @@ private:
     bool emitting_ = false;
     double elapsed_ = 0;
     float delay_ = 0;
+    RandomSource ownRandom_;
 };

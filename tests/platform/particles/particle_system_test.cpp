@@ -183,6 +183,28 @@ TEST(ParticleDeterminismTest, SameSeedSameParticlesOtherSeedOthers) {
     EXPECT_TRUE(differs);
 }
 
+TEST(ParticleDeterminismTest, ASystemWithItsOwnSeedLeavesTheWorldsSequenceAlone) {
+    auto nextAfterSteps = [](int seed) {
+        ParticleWorld w(3, 0.1);
+        if (seed >= 0) {
+            ParticleSystem* p = w->CreateObject("Effect")->AddBehaviour<ParticleSystem>();
+            p->randomSeed = seed;
+            p->mutableMain().startSpeed.mode = MinMaxMode::TwoConstants;
+            p->mutableMain().startSpeed.max = 4;
+            p->shape.shape = EmitShape::Sphere;
+            p->emission.bursts = {{0, 10}};
+            w.Step(5);
+            EXPECT_GE(p->particleCount(), 10);
+        } else {
+            w.Step(5);
+        }
+        return w->random().NextU32();
+    };
+    const uint32_t untouched = nextAfterSteps(-1);
+    EXPECT_EQ(nextAfterSteps(42), untouched);
+    EXPECT_NE(nextAfterSteps(0), untouched) << "without a seed of its own it draws from the world";
+}
+
 TEST(ParticleSceneTest, SceneFilesSetTheModules) {
     ParticleWorld w(1, 0.1);
     Scene* s =
