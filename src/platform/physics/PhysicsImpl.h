@@ -139,6 +139,15 @@ struct PhysicsImpl {
     btVector3 VelocityOf(const Collider& c) const;
 };
 
+// The world that the static queries went to last and its physics: game code
+// casts by the hundred a frame, and finding the system each time costs more
+// than a short cast. Forgotten when that physics goes.
+struct QueryTarget {
+    World* world = nullptr;
+    PhysicsWorld* physics = nullptr;
+};
+inline QueryTarget g_queryTarget;
+
 inline const Proxy& ProxyOf(const btCollisionObject* o) {
     return *static_cast<const Proxy*>(o->getUserPointer());
 }

@@ -388,7 +388,9 @@ void PhysicsImpl::Step(float dt) {
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsImpl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    if (g_queryTarget.physics == this) g_queryTarget = {};
+}
 
 PhysicsWorld& PhysicsWorld::Ensure(World& world) {
     PhysicsWorld* p = world.GetSystem<PhysicsWorld>();

@@ -56,7 +56,9 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
 
 PhysicsWorld* CurrentPhysics() {
     World* w = World::CurrentOrNull();
-    return w ? &PhysicsWorld::Ensure(*w) : nullptr;
+    if (!w) return nullptr;
+    if (g_queryTarget.world != w) g_queryTarget = {w, &PhysicsWorld::Ensure(*w)};
+    return g_queryTarget.physics;
 }
 
 // Casts the ray; with `all`, every hit goes there, nearest first and one per

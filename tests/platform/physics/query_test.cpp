@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kGround = 8, kGates = 9;
@@ -95,6 +97,24 @@ TEST(RaycastTest, ARayStartingJustAboveASurfaceHitsItAndOneStartingInsideDoesNot
     EXPECT_FALSE(Physics::Raycast({0, -0.2f, 0}, {0, -1, 0}, 5));
     EXPECT_FALSE(Physics::Raycast({0, 0.02f, 0}, {0, 1, 0}, 5));
     EXPECT_TRUE(Physics::RaycastAll({0, 0.02f, 0}, {0, 1, 0}, 5).empty());
+}
+
+// Queries go to the current world's physics, also after a world is gone and
+// another takes its place, or when two take turns.
+TEST(RaycastTest, QueriesFollowTheCurrentWorld) {
+    auto first = std::make_unique<PhysicsTest>();
+    first->Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5));
+    first.reset();
+    PhysicsTest empty;
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5));
+    PhysicsTest ground;
+    ground.Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5));
+    empty.w->MakeCurrent();
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5));
+    ground.w->MakeCurrent();
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5));
 }
 
 JsonDocument Doc(const char* text) {
