@@ -109,6 +109,15 @@ void LevelFrames(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // A level alone has no camera (the main scene's follows the player): the
+    // worst volley is seen from behind and above the bow.
+    if (level == 0 && bench::FindAll<Camera>(*v.world).empty()) {
+        SceneObject* cam = v.world->CreateObject("camera");
+        cam->tag = "MainCamera";
+        cam->SetPosition({0, 8, -6});
+        cam->SetEulerAngles({20, 0, 0});
+        cam->AddBehaviour<Camera>();
+    }
     RendererOptions options;
     options.keepFrame = false;
     auto renderer = Renderer::Create(*window, options, &error);
