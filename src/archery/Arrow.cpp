@@ -138,6 +138,11 @@ void Arrow::OnCollisionEnter(const Collision& collision) {
         if (BoxCollider* box = box_.get()) box->SetEnabled(false);
         if (TrailRenderer* trail = trailRenderer.get()) trail->SetEnabled(false);
         ReturnToPool();
+        // The landing check, as on the ground: a last arrow spent on the boss
+        // while platform enemies still stand loses the level; without it that
+        // level would wait for ever (the per-frame checks need cleared
+        // platforms or the finish phase).
+        GameOverCheck();
     }
     if (hit->CompareTag("Obstacle")) {
         PlayImpact(obstacleHitPref, collision);

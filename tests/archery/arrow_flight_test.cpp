@@ -1,6 +1,8 @@
 #include "archery/ArcheryWorld.h"
+#include "arena/EnemyManager.h"
 #include "arena/PlatformManager.h"
 #include "arena/PlayerMove.h"
+#include "arena/ScoreManager.h"
 #include "camera/CameraArrowsFollow.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,22 @@ TEST(ArrowFlight, ABossHitSticksInTheBossAndMovesWithIt) {
     EXPECT_TRUE(arrow->activeSelf());
     a.w.Step();
     ExpectIdle(*arrow, "back from the boss");
+}
+
+TEST(ArrowFlight, ALastArrowInTheBossWhilePlatformEnemiesStandLosesTheLevel) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.arrows = 1, .objects = R"(
+        {"name": "Platforms", "behaviours": [{"type": "PlatformManager", "isBossLevel": true}]},
+        {"name": "Score", "behaviours": [{"type": "ScoreManager"}, {"type": "EnemyManager"}]},
+        {"name": "Grunt"},
+        {"name": "Boss", "tag": "Boss", "layer": "Boss", "position": [0, 2, 10],
+         "behaviours": [{"type": "BoxCollider", "size": [3, 4, 1]},
+                        {"type": "Rigidbody", "isKinematic": true}]},)"}));
+    EnemyManager::instance->enemies.push_back(a.Root("Grunt"));
+    SceneObject* arrow = a.Shoot(25);
+    ASSERT_GT(a.StepUntil([&] { return Of(arrow).hasLanded; }), 0);
+    EXPECT_EQ(arrow->parent(), a.Root("Boss"));
+    EXPECT_TRUE(ScoreManager::instance->gameOver) << "decided in the frame of the hit";
 }
 
 TEST(ArrowFlight, AnObstacleDeflectsAndTheArrowGoesBackLater) {
