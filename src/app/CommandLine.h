@@ -13,21 +13,21 @@ struct Options {
     std::string dataDir;
     std::string inputFile;
     std::string screenshotFile;
-    int level = -1;    // -1 = not given
-    std::string scene; // a scene to open instead of the main scene
-    bool qa = false;   // offer the testers' level console in a release build
-    bool autoplay = false;         // the bot plays
-    int firstLevel = -1, lastLevel = -1; // --levels A-B: the bot plays these; -1 = not given
-    std::string reportFile;        // the bot's per-level report (JSON)
-    std::string recordFile;        // write a recording of the run here
-    std::string replayFile;        // play a recording back
-    int stateHashEvery = 0;        // print the state hash every N frames (0: never)
-    int windowWidth = 0, windowHeight = 0;  // 0 = a portrait window fitted to the display
-    float safeTop = 0, safeBottom = 0;      // pixels a notch and a home bar take from the UI
-    bool checkLevels = false; // check every level and quit
-    int levelMap = -1;        // draw level N's map and quit (-1 = not asked)
-    std::string levelMapFile; // the PNG the map goes to
-    bool uncapped = false;    // no vsync and no frame-rate sleep (benchmarks)
+    int level = -1;                        // -1 = not given
+    std::string scene;                     // a scene to open instead of the main scene
+    bool qa = false;                       // offer the testers' level console in a release build
+    bool autoplay = false;                 // the bot plays
+    int firstLevel = -1, lastLevel = -1;   // --levels A-B: the bot plays these; -1 = not given
+    std::string reportFile;                // the bot's per-level report (JSON)
+    std::string recordFile;                // write a recording of the run here
+    std::string replayFile;                // play a recording back
+    int stateHashEvery = 0;                // print the state hash every N frames (0: never)
+    int windowWidth = 0, windowHeight = 0; // 0 = a portrait window fitted to the display
+    float safeTop = 0, safeBottom = 0;     // pixels a notch and a home bar take from the UI
+    bool checkLevels = false;              // check every level and quit
+    int levelMap = -1;                     // draw level N's map and quit (-1 = not asked)
+    std::string levelMapFile;              // the PNG the map goes to
+    bool uncapped = false;                 // no vsync and no frame-rate sleep (benchmarks)
     bool help = false;
 };
 

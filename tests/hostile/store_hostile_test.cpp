@@ -1,13 +1,13 @@
 // The data folder under attack: two copies of the game, folders that cannot
 // be used, stores of another program, saves of the wrong type, an endless
 // analytics queue and a level number at the int limit.
-#include "support/GameProcess.h"
 #include "flow/StartingLevel.h"
 #include "kit/SLS.h"
 #include "kit/SaveLoadSystem.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/KeyValueStore.h"
+#include "support/GameProcess.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

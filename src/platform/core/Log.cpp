@@ -57,12 +57,10 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     // A line on the terminal stays one line, whatever outside text it quotes.
     if (s.echo) {
         if (line.context.empty())
-            std::fprintf(stderr, "[%s] %s\n", Prefix(level),
-                         EscapeControl(line.message).c_str());
+            std::fprintf(stderr, "[%s] %s\n", Prefix(level), EscapeControl(line.message).c_str());
         else
             std::fprintf(stderr, "[%s] %s (%s)\n", Prefix(level),
-                         EscapeControl(line.message).c_str(),
-                         EscapeControl(line.context).c_str());
+                         EscapeControl(line.message).c_str(), EscapeControl(line.context).c_str());
     }
     if (s.lines.size() >= kKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 4);

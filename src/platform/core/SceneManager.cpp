@@ -185,8 +185,7 @@ SceneObject* SceneManager::LoadTemplate(const std::string& path, std::string* er
     if (auto it = templateByPath_.find(path); it != templateByPath_.end()) return it->second;
     std::string err;
     const SceneReader* reader = Reader(err);
-    std::unique_ptr<SceneObject> root =
-        reader ? reader->readTemplate(world_, path, err) : nullptr;
+    std::unique_ptr<SceneObject> root = reader ? reader->readTemplate(world_, path, err) : nullptr;
     if (!root) {
         if (error) *error = err;
         return nullptr;

@@ -4,7 +4,6 @@
 #include "platform/data/Json.h"
 #include "platform/physics/PhysicsImpl.h"
 
-
 namespace {
 
 bool ValidLayer(int layer) {
