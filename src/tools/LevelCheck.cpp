@@ -1,4 +1,5 @@
 #include "tools/LevelCheck.h"
+#include "tools/SceneQuery.h"
 
 #include "GameTypes.h"
 #include "archery/ArrowManager.h"
@@ -79,14 +80,6 @@ std::string PathOf(const SceneObject* object) {
     return "'" + path + "'";
 }
 
-template <class T> std::vector<T*> All(const std::vector<SceneObject*>& roots) {
-    std::vector<T*> found;
-    for (SceneObject* root : roots)
-        for (T* b : root->GetBehavioursInChildren<T>(true))
-            found.push_back(b);
-    return found;
-}
-
 // A loader error reads "file: /pointer: what"; the pointer is split off when there is one.
 LevelProblem FromLoadError(const std::string& file, const std::string& error) {
     LevelProblem p{file, "", error};
@@ -114,9 +107,9 @@ public:
         CheckTravel();
         CheckEnding();
         CheckGates();
-        if (All<ScoreManager>(roots_).empty())
+        if (AllBehaviours<ScoreManager>(roots_).empty())
             Report(nullptr, "no ScoreManager: the level can never be won or lost");
-        if (All<PlatformManager>(roots_).empty())
+        if (AllBehaviours<PlatformManager>(roots_).empty())
             Report(nullptr, "no PlatformManager: clusters and the finish phase have no manager");
         return std::move(problems_);
     }
@@ -127,7 +120,7 @@ private:
     }
 
     void CheckPlayer() {
-        const std::vector<Bow*> bows = All<Bow>(roots_);
+        const std::vector<Bow*> bows = AllBehaviours<Bow>(roots_);
         if (bows.empty()) Report(nullptr, "no player with a bow");
         for (size_t i = 1; i < bows.size(); ++i)
             Report(&bows[i]->object(),
@@ -136,7 +129,7 @@ private:
 
     // Whether a PoolGenerator entry fills a pool of `prefab`.
     bool Pooled(const PoolObject* prefab) const {
-        for (PoolGenerator* g : All<PoolGenerator>(roots_))
+        for (PoolGenerator* g : AllBehaviours<PoolGenerator>(roots_))
             for (const PoolData& d : g->pools)
                 if (d.prefab.get() == prefab && d.count > 0) return true;
         return false;
@@ -152,7 +145,7 @@ private:
     }
 
     void CheckSupply() {
-        const std::vector<ArrowManager*> supplies = All<ArrowManager>(roots_);
+        const std::vector<ArrowManager*> supplies = AllBehaviours<ArrowManager>(roots_);
         if (supplies.empty()) Report(nullptr, "no ArrowManager: the bow has no arrows to shoot");
         for (ArrowManager* s : supplies) {
             if (s->arrowsAmount < 1)
@@ -163,7 +156,7 @@ private:
     }
 
     void CheckTravel() {
-        const std::vector<PlayerMove*> movers = All<PlayerMove>(roots_);
+        const std::vector<PlayerMove*> movers = AllBehaviours<PlayerMove>(roots_);
         if (movers.empty()) {
             Report(nullptr, "no PlayerMove: the player has no shooting points");
             return;
@@ -189,14 +182,14 @@ private:
                                             " is not on a platform marked isFinal");
         }
         bool anyFinal = false;
-        for (Platform* p : All<Platform>(roots_))
+        for (Platform* p : AllBehaviours<Platform>(roots_))
             anyFinal = anyFinal || p->isFinal;
         if (!anyFinal) Report(nullptr, "no final platform (a Platform with isFinal true)");
     }
 
     void CheckEnding() {
-        const std::vector<Boss*> bosses = All<Boss>(roots_);
-        if (bosses.empty() && All<FinishEnemySpawn>(roots_).empty())
+        const std::vector<Boss*> bosses = AllBehaviours<Boss>(roots_);
+        if (bosses.empty() && AllBehaviours<FinishEnemySpawn>(roots_).empty())
             Report(nullptr, "neither a finish crowd (FinishEnemySpawn) nor a Boss ends the level");
         for (Boss* b : bosses) {
             const SceneObject* at = &b->object();
@@ -211,7 +204,7 @@ private:
     }
 
     void CheckGates() {
-        for (MultiplyArrow* gate : All<MultiplyArrow>(roots_)) {
+        for (MultiplyArrow* gate : AllBehaviours<MultiplyArrow>(roots_)) {
             const SceneObject* at = &gate->object();
             if (gate->multiplier < 1)
                 Report(at, "the gate " + PathOf(at) + " has multiplier " +

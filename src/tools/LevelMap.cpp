@@ -1,4 +1,5 @@
 #include "tools/LevelMap.h"
+#include "tools/SceneQuery.h"
 
 #include "GameTypes.h"
 #include "archery/MultiplyArrow.h"
@@ -43,14 +44,6 @@ struct Bounds {
     bool empty() const { return minX > maxX; }
 };
 
-template <class T> std::vector<T*> All(Scene& scene) {
-    std::vector<T*> found;
-    for (SceneObject* root : scene.GetRootObjects())
-        for (T* b : root->GetBehavioursInChildren<T>(true))
-            found.push_back(b);
-    return found;
-}
-
 void CollectTagged(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
     if (o.CompareTag(tag)) out.push_back(&o);
     for (int i = 0; i < o.childCount(); ++i)
@@ -93,7 +86,7 @@ float ScaleLength(float span) {
 
 std::vector<Vector3> TravelPath(Scene& scene) {
     std::vector<Vector3> path;
-    for (PlayerMove* move : All<PlayerMove>(scene))
+    for (PlayerMove* move : AllBehaviours<PlayerMove>(scene))
         for (const Ref<SceneObject>& point : move->shootPoints)
             if (point) path.push_back(point->position());
     return path;
@@ -111,15 +104,15 @@ MapView FrameLevel(Scene& scene) {
     Bounds b;
     for (Vector3 p : TravelPath(scene))
         b.Add(p);
-    for (Platform* p : All<Platform>(scene))
+    for (Platform* p : AllBehaviours<Platform>(scene))
         b.Add(p->object().position());
-    for (MultiplyArrow* g : All<MultiplyArrow>(scene))
+    for (MultiplyArrow* g : AllBehaviours<MultiplyArrow>(scene))
         b.Add(g->object().position());
-    for (Finish* f : All<Finish>(scene))
+    for (Finish* f : AllBehaviours<Finish>(scene))
         b.Add(f->object().position());
-    for (FinishEnemySpawn* f : All<FinishEnemySpawn>(scene))
+    for (FinishEnemySpawn* f : AllBehaviours<FinishEnemySpawn>(scene))
         b.Add(f->object().position());
-    for (Boss* boss : All<Boss>(scene))
+    for (Boss* boss : AllBehaviours<Boss>(scene))
         b.Add(boss->object().position());
     if (b.empty()) b.Add({0, 0, 0});
     const float aspect = float(kWidth) / float(kHeight);
@@ -166,9 +159,9 @@ int RunLevelMap(int level, const std::string& file) {
         world.Frame(1.0 / 60);
 
     // The map's own camera alone draws; the level's cameras stand aside.
-    for (Camera* c : All<Camera>(*scene))
+    for (Camera* c : AllBehaviours<Camera>(*scene))
         c->SetEnabled(false);
-    for (RenderSettings* r : All<RenderSettings>(*scene))
+    for (RenderSettings* r : AllBehaviours<RenderSettings>(*scene))
         r->fog = false;
 
     const std::vector<Vector3> path = TravelPath(*scene);
@@ -190,28 +183,28 @@ int RunLevelMap(int level, const std::string& file) {
 
     // The level's own labels give way to the map's, drawn in one ink at one
     // size beside what they name.
-    for (TextLabel* label : All<TextLabel>(*scene))
+    for (TextLabel* label : AllBehaviours<TextLabel>(*scene))
         label->SetEnabled(false);
     const float text = kLabelPixels * unitsPerPixel;
     const float lift = 12; // above the platforms, under the camera
     const Color ink = Color::FromHex("#1B2433");
     const Vector3 beside{4 * text, lift, 0};
-    for (Platform* p : All<Platform>(*scene)) {
+    for (Platform* p : AllBehaviours<Platform>(*scene)) {
         const int count = p->enemyHolder ? p->enemyHolder->childCount() : 0;
         AddLabel(world, std::to_string(count) + (p->isFinal ? " final" : ""),
                  p->object().position() + beside, text, ink);
     }
-    for (MultiplyArrow* g : All<MultiplyArrow>(*scene))
+    for (MultiplyArrow* g : AllBehaviours<MultiplyArrow>(*scene))
         AddLabel(world, "x" + std::to_string(g->multiplier), g->object().position() + beside, text,
                  ink);
     for (SceneObject* o : Tagged(*scene, ObjectTags::FireBooster))
         AddLabel(world, "FIRE", o->position() + beside, text, Color::FromHex("#E8501C"));
     for (SceneObject* o : Tagged(*scene, ObjectTags::IceBooster))
         AddLabel(world, "ICE", o->position() + beside, text, Color::FromHex("#1C7FE8"));
-    for (Finish* lane : All<Finish>(*scene))
+    for (Finish* lane : AllBehaviours<Finish>(*scene))
         AddLabel(world, "x" + std::to_string(lane->multiplier),
                  lane->object().position() + Vector3(0, lift, 0), text, ink);
-    for (Boss* boss : All<Boss>(*scene))
+    for (Boss* boss : AllBehaviours<Boss>(*scene))
         AddLabel(world, "BOSS " + std::to_string(int(std::lround(boss->maxHealth))),
                  boss->object().position() + beside, 1.3f * text, Color::FromHex("#C8102E"));
 

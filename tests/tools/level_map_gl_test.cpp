@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 #include "tools/LevelMap.h"
+#include "tools/SceneQuery.h"
 
 #include "archery/MultiplyArrow.h"
 #include "arena/Platform.h"
@@ -34,14 +35,6 @@ struct Picture {
 
 int Distance(const uint8_t* a, const uint8_t* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
-
-template <class T> std::vector<T*> All(Scene& scene) {
-    std::vector<T*> found;
-    for (SceneObject* root : scene.GetRootObjects())
-        for (T* b : root->GetBehavioursInChildren<T>(true))
-            found.push_back(b);
-    return found;
 }
 
 TEST(LevelMap, ThePictureShowsThePlatformsPathAndGatesWhereTheLevelPutsThem) {
@@ -79,7 +72,7 @@ TEST(LevelMap, ThePictureShowsThePlatformsPathAndGatesWhereTheLevelPutsThem) {
     w.Step(3);
     const MapView view = FrameLevel(*level);
 
-    const std::vector<Platform*> platforms = All<Platform>(*level);
+    const std::vector<Platform*> platforms = AllBehaviours<Platform>(*level);
     ASSERT_FALSE(platforms.empty());
     for (Platform* p : platforms)
         EXPECT_TRUE(pic.Near(view.ToPixel(p->object().position()), 6,
@@ -87,7 +80,7 @@ TEST(LevelMap, ThePictureShowsThePlatformsPathAndGatesWhereTheLevelPutsThem) {
             << "no platform drawn at " << p->object().name;
 
     const uint8_t pink[3] = {0xFF, 0x4F, 0xA3};
-    const std::vector<PlayerMove*> movers = All<PlayerMove>(*level);
+    const std::vector<PlayerMove*> movers = AllBehaviours<PlayerMove>(*level);
     ASSERT_EQ(movers.size(), 1u);
     const auto& points = movers[0]->shootPoints;
     for (size_t i = 1; i < points.size(); ++i) {
@@ -99,7 +92,7 @@ TEST(LevelMap, ThePictureShowsThePlatformsPathAndGatesWhereTheLevelPutsThem) {
 
     // Each gate's label stands in dark ink to its right.
     const float labelOffset = 4 * 30; // four label heights, in pixels
-    for (MultiplyArrow* gate : All<MultiplyArrow>(*level)) {
+    for (MultiplyArrow* gate : AllBehaviours<MultiplyArrow>(*level)) {
         const Vector2 at = view.ToPixel(gate->object().position()) + Vector2(labelOffset, 0);
         EXPECT_TRUE(pic.Near(at, 30, [](const uint8_t* px) { return px[0] + px[1] + px[2] < 200; }))
             << "no label beside the gate " << gate->object().name;
