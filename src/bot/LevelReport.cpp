@@ -1,31 +1,40 @@
 #include "bot/LevelReport.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/data/Json.h"
 
 #include <cmath>
 #include <fstream>
 
+namespace {
+
+// Seconds to the millisecond: the report is for reading.
+double Milliseconds(double seconds) {
+    return std::round(seconds * 1000) / 1000;
+}
+
+} // namespace
+
 std::string ReportJson(const std::vector<LevelResult>& results) {
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    JsonWriter w;
     bool allWon = !results.empty();
+    w.BeginArray("levels");
     for (const LevelResult& r : results) {
-        nlohmann::ordered_json l;
-        l["level"] = r.level;
-        l["won"] = r.won;
-        l["shots"] = r.shots;
-        l["arrowsLeft"] = r.arrowsLeft;
-        l["enemiesKilled"] = r.enemiesKilled;
-        l["gameSeconds"] = std::round(r.gameSeconds * 1000) / 1000;
-        l["frames"] = r.frames;
-        l["wallSeconds"] = std::round(r.wallSeconds * 1000) / 1000;
-        if (!r.note.empty()) l["note"] = r.note;
-        levels.push_back(l);
+        w.BeginObject();
+        w.Write("level", r.level);
+        w.Write("won", r.won);
+        w.Write("shots", r.shots);
+        w.Write("arrowsLeft", r.arrowsLeft);
+        w.Write("enemiesKilled", r.enemiesKilled);
+        w.Write("gameSeconds", Milliseconds(r.gameSeconds));
+        w.Write("frames", r.frames);
+        w.Write("wallSeconds", Milliseconds(r.wallSeconds));
+        if (!r.note.empty()) w.Write("note", r.note);
+        w.End();
         allWon = allWon && r.won;
     }
-    nlohmann::ordered_json doc;
-    doc["levels"] = levels;
-    doc["allWon"] = allWon;
-    return doc.dump(2) + "\n";
+    w.End();
+    w.Write("allWon", allWon);
+    return w.Text(2) + "\n";
 }
 
 bool WriteReport(const std::string& path, const std::vector<LevelResult>& results,

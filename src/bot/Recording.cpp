@@ -2,9 +2,8 @@
 
 #include "platform/core/ParseNumber.h"
 #include "platform/core/World.h"
+#include "platform/data/Json.h"
 #include "platform/input/InputScript.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -132,9 +131,11 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
         } else if (key == "data") {
             data = true;
             if (value == "none") continue;
-            nlohmann::json doc = nlohmann::json::parse(value, nullptr, false);
-            if (!doc.is_string()) return fail("expected 'none' or the document as a JSON string");
-            header.dataDocument = doc.get<std::string>();
+            JsonDocument doc;
+            std::string parseError;
+            if (!doc.Parse(value, parseError) || !doc.root().isString())
+                return fail("expected 'none' or the document as a JSON string");
+            header.dataDocument = doc.root().String();
         } else {
             return fail("unknown header line '" + std::string(key) + "'");
         }
@@ -240,8 +241,7 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& header
     out << "#! dt " << Number(header.dt, 17) << "\n";
     out << "#! level " << header.level << "\n";
     out << "#! frames " << header.frames << "\n";
-    out << "#! data "
-        << (header.dataDocument ? nlohmann::json(*header.dataDocument).dump() : "none") << "\n";
+    out << "#! data " << (header.dataDocument ? JsonQuoted(*header.dataDocument) : "none") << "\n";
     for (const Line& l : all)
         out << l.frame << " " << l.text << "\n";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

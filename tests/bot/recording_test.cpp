@@ -35,6 +35,14 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
     EXPECT_FALSE(read->dataDocument);
     // The file is an input script as well.
     EXPECT_TRUE(InputScript::Load(dir / "none.rec", &error)) << error;
+
+    // A document that is not UTF-8 is written with replacement characters,
+    // the recording with it.
+    written.dataDocument = "{\"Name\":\"\xff\"}";
+    ASSERT_TRUE(recorder.Write(dir / "bytes.rec", written, nullptr, error)) << error;
+    read = ReadRecordingHeader(dir / "bytes.rec", error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->dataDocument, "{\"Name\":\"\xEF\xBF\xBD\"}");
 }
 
 TEST(Recording, AFileThatIsNoRecordingIsNamedWithItsLine) {

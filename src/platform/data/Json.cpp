@@ -3,6 +3,9 @@
 #include "platform/data/JsonText.h"
 #include "platform/data/LoadError.h"
 
+#include <cassert>
+#include <cmath>
+#include <list>
 #include <vector>
 
 using json = nlohmann::ordered_json;
@@ -111,15 +114,60 @@ JsonView JsonDocument::root() const {
 struct JsonWriter::Impl {
     json root = json::object();
     std::vector<json*> open{&root};
+    // What Begin calls in the wrong place opened, kept apart so that their
+    // End calls still close them.
+    std::list<json> dropped;
+
+    // The open object's member `key`, or null (and an assert) inside an array.
+    json* Member(std::string_view key) {
+        json& parent = *open.back();
+        assert(parent.is_object() && "a keyed write inside an array");
+        return parent.is_object() ? &(parent[std::string(key)] = nullptr) : nullptr;
+    }
+    // The open array's next element, or null (and an assert) inside an object.
+    json* Element() {
+        json& parent = *open.back();
+        assert(parent.is_array() && "an element written inside an object");
+        return parent.is_array() ? &parent.emplace_back(nullptr) : nullptr;
+    }
+    void Put(json* slot, json value) {
+        if (slot) *slot = std::move(value);
+    }
+    void Open(json* slot, json empty) {
+        if (!slot) slot = &dropped.emplace_back();
+        *slot = std::move(empty);
+        open.push_back(slot);
+    }
 };
+
+namespace {
+
+// JSON has no NaN or infinity: they become null.
+json Number(double value) {
+    return std::isfinite(value) ? json(value) : json(nullptr);
+}
+
+// Text that is not UTF-8 is written with replacement characters, never refused.
+std::string Dump(const json& value, int indent) {
+    return value.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace
 
 JsonWriter::JsonWriter() : impl_(std::make_unique<Impl>()) {}
 JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::BeginObject(std::string_view key) {
-    json& parent = *impl_->open.back();
-    json& child = parent[std::string(key)] = json::object();
-    impl_->open.push_back(&child);
+    impl_->Open(impl_->Member(key), json::object());
+}
+void JsonWriter::BeginArray(std::string_view key) {
+    impl_->Open(impl_->Member(key), json::array());
+}
+void JsonWriter::BeginObject() {
+    impl_->Open(impl_->Element(), json::object());
+}
+void JsonWriter::BeginArray() {
+    impl_->Open(impl_->Element(), json::array());
 }
 
 void JsonWriter::End() {
@@ -127,16 +175,41 @@ void JsonWriter::End() {
 }
 
 void JsonWriter::Write(std::string_view key, int value) {
-    (*impl_->open.back())[std::string(key)] = value;
+    impl_->Put(impl_->Member(key), value);
+}
+void JsonWriter::Write(std::string_view key, int64_t value) {
+    impl_->Put(impl_->Member(key), value);
+}
+void JsonWriter::Write(std::string_view key, double value) {
+    impl_->Put(impl_->Member(key), Number(value));
 }
 void JsonWriter::Write(std::string_view key, bool value) {
-    (*impl_->open.back())[std::string(key)] = value;
+    impl_->Put(impl_->Member(key), value);
 }
 void JsonWriter::Write(std::string_view key, std::string_view value) {
-    (*impl_->open.back())[std::string(key)] = std::string(value);
+    impl_->Put(impl_->Member(key), std::string(value));
 }
 
-std::string JsonWriter::Text() const {
-    // Text that is not UTF-8 is written with replacement characters, never refused.
-    return impl_->root.dump(-1, ' ', false, json::error_handler_t::replace);
+void JsonWriter::Add(int value) {
+    impl_->Put(impl_->Element(), value);
+}
+void JsonWriter::Add(int64_t value) {
+    impl_->Put(impl_->Element(), value);
+}
+void JsonWriter::Add(double value) {
+    impl_->Put(impl_->Element(), Number(value));
+}
+void JsonWriter::Add(bool value) {
+    impl_->Put(impl_->Element(), value);
+}
+void JsonWriter::Add(std::string_view value) {
+    impl_->Put(impl_->Element(), std::string(value));
+}
+
+std::string JsonWriter::Text(int indent) const {
+    return Dump(impl_->root, indent);
+}
+
+std::string JsonQuoted(std::string_view text) {
+    return Dump(json(std::string(text)), -1);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,22 +70,54 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Builds a document member by member and gives its compact text (no spaces,
-// members in the order written).
-//   JsonWriter w;  w.BeginObject("Game");  w.Write("Level", 3);  w.End();  w.Text();
+// Builds a document member by member and gives its text, members in the
+// order written. Doubles are written in a short form (nearly always the
+// shortest) that reads back as the same double: 0.1, 37.3, 1e-07, 1.0, -0.0;
+// NaN and the
+// infinities, which JSON cannot hold, are written as null.
+//   JsonWriter w;  w.BeginObject("Game");  w.Write("Level", 3);  w.End();
+//   w.BeginArray("Scores");  w.Add(12.5);  w.End();  w.Text();  //
+//   {"Game":{"Level":3},"Scores":[12.5]}
+// Keyed calls belong inside an object (the top level is one), Add and the
+// keyless Begin calls inside an array; a call in the wrong place is a
+// mistake of the caller's, stopped by an assert and otherwise dropped.
 class JsonWriter {
 public:
     JsonWriter();
     ~JsonWriter();
-    // Opens an object as member `key` of the open object (the top level when none is).
+    // An object or an array as member `key` of the open object.
     void BeginObject(std::string_view key);
+    void BeginArray(std::string_view key);
+    // An object or an array as the next element of the open array.
+    void BeginObject();
+    void BeginArray();
+    // Closes the innermost open object or array (nothing at the top level).
     void End();
+
     void Write(std::string_view key, int value);
+    void Write(std::string_view key, int64_t value);
+    void Write(std::string_view key, double value);
     void Write(std::string_view key, bool value);
     void Write(std::string_view key, std::string_view value);
-    std::string Text() const;
+    // Without it a literal would be written as a bool.
+    void Write(std::string_view key, const char* value) { Write(key, std::string_view(value)); }
+
+    void Add(int value);
+    void Add(int64_t value);
+    void Add(double value);
+    void Add(bool value);
+    void Add(std::string_view value);
+    void Add(const char* value) { Add(std::string_view(value)); }
+
+    // Compact text (no spaces), or with `indent` spaces a level and a line
+    // for each member and element.
+    std::string Text(int indent = -1) const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// `text` as one JSON string, quotes and escapes included (bytes that are not
+// UTF-8 become replacement characters).
+std::string JsonQuoted(std::string_view text);
