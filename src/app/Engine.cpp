@@ -54,13 +54,9 @@ bool InstallSystems(World& world, const Options& options, const JsonView& projec
     world.AddSystem(std::make_unique<AnalyticsClient>());
     world.AddSystem(std::make_unique<SocialClient>());
 
-    if (options.headless) {
-        world.AddSystem(Haptics::CreateRecording());
-        world.AddSystem(Audio::CreateNull());
-    } else {
-        world.AddSystem(Haptics::CreateDevice());
-        world.AddSystem(Audio::CreateDevice());
-    }
+    // A windowed run opens their devices after its first frame (DeferredDevices).
+    world.AddSystem(Haptics::CreateRecording());
+    world.AddSystem(Audio::CreateNull());
 
     PhysicsWorld& physics = PhysicsWorld::Ensure(world);
     std::string layerError;

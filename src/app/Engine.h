@@ -12,10 +12,10 @@ class Renderer;
 class World;
 
 // Adds the systems every run has: input script, store, log window,
-// analytics, social client, haptics, audio, physics, animators, tweens and
-// particles. Returns false with `error` set when a run cannot start (an
-// unreadable input script, a data folder that another copy of the game holds
-// or that cannot keep the saved data).
+// analytics, social client, haptics and audio (without their devices yet),
+// physics, animators, tweens and particles. Returns false with `error` set when a run cannot start
+// (an unreadable input script, a data folder that another copy of the game holds or that cannot
+// keep the saved data).
 bool InstallSystems(World& world, const Options& options, const JsonView& project,
                     std::string& error);
 

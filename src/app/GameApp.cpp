@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "GameTypes.h"
+#include "app/DeferredDevices.h"
 #include "app/Engine.h"
 #include "bot/RunSession.h"
 #include "flow/StartingLevel.h"
@@ -106,6 +107,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         sdlInput.Handle(event, Input::Of(world));
         session.AfterWindowEvent(world, before);
     });
+    DeferredDevices devices(world);
 #ifdef __EMSCRIPTEN__
     // The browser calls every frame and this call never returns; a hidden page
     // gets no frames, and the page itself copies saved data to its storage.
@@ -113,12 +115,15 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         window.PumpEvents();
         world.Frame(dt);
         window.Present();
+        devices.AfterFrame();
     });
 #endif
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool wasBackground = false;
     for (int frame = 0; (options.frames < 0 || frame < options.frames) && !session.done();) {
+        // Once a frame is on screen; a run that ends after it never needs them.
+        if (frame > 0) devices.AfterFrame();
         if (!window.PumpEvents()) break;
         auto now = clock::now();
         // A replay steps the recorded frame time, whatever the display's pace.

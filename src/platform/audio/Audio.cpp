@@ -25,34 +25,49 @@ std::unique_ptr<Audio> Audio::CreateNull(int sampleRate) {
 }
 
 std::unique_ptr<Audio> Audio::CreateDevice(std::string* error) {
-    // Looking for a device is where ALSA prints its own errors; without a
-    // sound card the one warning below is all that should reach the terminal.
-    AlsaQuiet quiet;
-    auto fail = [&](const std::string& why) {
+    std::unique_ptr<Audio> audio = CreateNull(kRate);
+    std::string why;
+    if (unsigned device = OpenDevice(*audio, why)) {
+        audio->AttachDevice(device);
+    } else {
         Log::Warning("no sound: " + why);
         if (error) *error = why;
-        return CreateNull();
-    };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return fail(std::string("SDL audio did not start: ") + SDL_GetError());
+    }
+    return audio;
+}
+
+unsigned Audio::OpenDevice(Audio& audio, std::string& error) {
+    // Looking for a device is where ALSA prints its own errors; without a
+    // sound card the one warning of the caller is all that should reach the
+    // terminal.
+    AlsaQuiet quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL audio did not start: ") + SDL_GetError();
+        return 0;
+    }
     // SDL converts from this format to whatever the device plays.
-    std::unique_ptr<Audio> audio(new Audio(kRate));
     SDL_AudioSpec want{};
-    want.freq = kRate;
+    want.freq = audio.sampleRate_;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;
     want.callback = &Audio::Callback;
-    want.userdata = audio.get();
+    want.userdata = &audio;
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id == 0) {
-        std::string why = std::string("no audio device: ") + SDL_GetError();
+        error = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(why);
     }
-    audio->device_ = id;
-    SDL_PauseAudioDevice(id, 0);
-    return audio;
+    return id;
+}
+
+void Audio::AttachDevice(unsigned device) {
+    // Voices started without a device may play clips never synthesised, and
+    // synthesising them now would write under the device's thread.
+    mixer_.StopAll();
+    device_ = device;
+    ApplyGain();
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 void Audio::Callback(void* self, unsigned char* stream, int bytes) {

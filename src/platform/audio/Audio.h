@@ -23,6 +23,14 @@ public:
     // The default output device through SDL audio (started here). Without one,
     // logs a warning, sets `*error` and returns the null backend.
     static std::unique_ptr<Audio> CreateDevice(std::string* error = nullptr);
+    // Starts SDL audio and opens the default output device for `audio`, paused,
+    // touching nothing of `audio` itself, so that it may run on a thread of its
+    // own while the game goes on. Returns the device, or 0 with `error` set
+    // (SDL audio is then stopped again).
+    static unsigned OpenDevice(Audio& audio, std::string& error);
+    // Plays through `device` (from OpenDevice for this Audio) from now on; what
+    // the null backend was sounding stops. On the game's thread.
+    void AttachDevice(unsigned device);
     ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

@@ -69,17 +69,22 @@ std::unique_ptr<Haptics> Haptics::CreateRecording() {
 
 std::unique_ptr<Haptics> Haptics::CreateDevice() {
     std::unique_ptr<Haptics> haptics(new Haptics());
+    haptics->OpenDevice();
+    return haptics;
+}
+
+void Haptics::OpenDevice() {
+    if (device_) return;
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Info(std::string("no haptics: ") + SDL_GetError());
-        return haptics;
+        return;
     }
     // The device quits the subsystems again when it goes, found or not.
     auto device = std::make_unique<Device>();
     if (device->Open())
-        haptics->device_ = std::move(device);
+        device_ = std::move(device);
     else
         Log::Info("no haptics: no device that rumbles");
-    return haptics;
 }
 
 void Haptics::Tap(HapticTap tap) {

@@ -20,6 +20,9 @@ public:
     // controller (starting SDL's haptic and joystick systems); only recording
     // when there is none.
     static std::unique_ptr<Haptics> CreateDevice();
+    // Looks for that device now, for a Haptics made only recording (the game
+    // starts SDL's haptics after its first frame); on the game's thread.
+    void OpenDevice();
     ~Haptics() override;
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
