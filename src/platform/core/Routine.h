@@ -7,17 +7,20 @@
 //   }
 //   StartRoutine(Recharging(rechargingTime));
 //
-// A Routine is a shared reference to one coroutine frame; the frame is freed
-// when nothing refers to it any more (the world holds one while it runs).
+// A Routine is a counted reference to one routine; the world holds one while
+// it runs. Its coroutine frame (locals and copied parameters) is freed when it
+// finishes or when nothing refers to it any more; its state, read by old
+// routines and handles, lives as long as they do.
 // Write routines as functions or member functions: parameters are copied into
 // the frame, while the captures of a coroutine lambda die with the lambda.
 #pragma once
 
 #include "platform/core/Coroutine.h"
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class Behaviour;
@@ -25,35 +28,67 @@ class RoutineScheduler;
 
 namespace routine_detail {
 
-enum class WaitKind { None, Seconds, RealSeconds, Frames, Until, Join, Run };
-enum class Status { NotStarted, Running, Stopped, Finished };
+enum class WaitKind : uint8_t { None, Frames, Seconds, RealSeconds, Until, Join, Run };
+enum class Status : uint8_t { NotStarted, Running, Stopped, Finished };
 
-struct Frame;
+// A routine's state, allocated in one block with its coroutine frame, just in
+// front of it (the frame starts where the state ends). The frame may be freed
+// first, when the routine finishes; the state goes with the last reference.
+// What each frame's resume pass reads comes last, next to the frame's start.
+struct alignas(16) State {
+    std::function<bool()> until; // Until
+    State* target = nullptr;     // Join and Run; holds a reference
+    std::vector<State*> joiners; // waiting in a Join on this one; they unlist themselves
+    Behaviour* owner = nullptr;
+    uint64_t run = 0;              // bumped by every start; handles name one run
+    State* pendingBelow = nullptr; // allocated, frame not yet handed out (see Routine.cpp)
+    uint32_t refs = 0;
+    bool frameAlive = true;
+    bool listed = false; // in the scheduler's list
+    bool executing = false;
 
-// `until` is set only for Until, `target` only for Join and Run.
-struct WaitRequest {
-    WaitKind kind = WaitKind::None;
-    double seconds = 0;
-    std::shared_ptr<Frame> target; // Join and Run
-    std::function<bool()> until;
+    Status status = Status::NotStarted;
+    WaitKind wait = WaitKind::None;
+    // The first frame in which the resume pass looks at this routine: the one
+    // after its last suspension while it runs and is suspended, else never.
+    int64_t eligibleFrom = INT64_MAX;
+    double seconds = 0; // asked for by a Seconds / RealSeconds wait
+    double wakeAt = 0;  // its end on the clock it waits on
+
+    static State& Of(coro::coroutine_handle<> h) { return *(static_cast<State*>(h.address()) - 1); }
+    // Only while frameAlive.
+    coro::coroutine_handle<> frame() { return coro::coroutine_handle<>::from_address(this + 1); }
+    void Retain() { ++refs; }
+    void Release() {
+        if (--refs == 0) Free();
+    }
+    void Free();
 };
 
-// Shared by the scheduler's list, routines and handles; the scheduler steps it
-// by reference and asks for a shared pointer only when another routine joins it.
-// What each frame's resume pass reads comes first, so it shares a cache line.
-struct Frame : std::enable_shared_from_this<Frame> {
-    coro::coroutine_handle<> handle;
-    Status status = Status::NotStarted;
-    bool executing = false;
-    bool listed = false;     // in the scheduler's list
-    int64_t suspendedAt = 0; // frame number of the last suspension
-    double until = 0;        // end of a Seconds / RealSeconds wait
-    WaitRequest wait;
-    Behaviour* owner = nullptr;
-    uint64_t run = 0;   // bumped by every start; handles name one run
-    uint64_t order = 0; // resume order within a frame
-    std::vector<std::weak_ptr<Frame>> joiners;
-    ~Frame();
+// Ends the wait the routine is in, letting go of what it held.
+void ClearWait(State& s);
+
+// A counted pointer to a State.
+class StateRef {
+public:
+    StateRef() = default;
+    explicit StateRef(State* s) : s_(s) {
+        if (s_) s_->Retain();
+    }
+    StateRef(const StateRef& o) : StateRef(o.s_) {}
+    StateRef(StateRef&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+    StateRef& operator=(StateRef o) noexcept {
+        std::swap(s_, o.s_);
+        return *this;
+    }
+    ~StateRef() {
+        if (s_) s_->Release();
+    }
+    State* get() const { return s_; }
+    State* operator->() const { return s_; }
+
+private:
+    State* s_ = nullptr;
 };
 
 } // namespace routine_detail
@@ -61,7 +96,8 @@ struct Frame : std::enable_shared_from_this<Frame> {
 class Routine {
 public:
     struct promise_type {
-        routine_detail::Frame* frame = nullptr;
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object();
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
@@ -70,22 +106,22 @@ public:
     };
 
     Routine() = default;
-    bool valid() const { return frame_ != nullptr; }
+    bool valid() const { return state_.get() != nullptr; }
     bool running() const;
     bool finished() const;
 
 private:
     friend class RoutineScheduler;
     friend struct RoutineAwaiter;
-    explicit Routine(std::shared_ptr<routine_detail::Frame> f) : frame_(std::move(f)) {}
-    std::shared_ptr<routine_detail::Frame> frame_;
+    explicit Routine(routine_detail::State* s) : state_(s) {}
+    routine_detail::StateRef state_;
 };
 
 // Names one run of a routine: stopping through an old handle leaves a later run alone.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    bool valid() const { return frame_ != nullptr; }
+    bool valid() const { return state_.get() != nullptr; }
     // True while this run is going (not finished, stopped or ended with its owner).
     bool running() const;
     bool finished() const;
@@ -93,9 +129,8 @@ public:
 private:
     friend class RoutineScheduler;
     friend struct JoinAwaiter;
-    RoutineHandle(std::shared_ptr<routine_detail::Frame> f, uint64_t run)
-        : frame_(std::move(f)), run_(run) {}
-    std::shared_ptr<routine_detail::Frame> frame_;
+    RoutineHandle(routine_detail::State* s, uint64_t run) : state_(s), run_(run) {}
+    routine_detail::StateRef state_;
     uint64_t run_ = 0;
 };
 
@@ -105,9 +140,9 @@ struct WaitAwaiter {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
-        routine_detail::WaitRequest& w = h.promise().frame->wait;
-        w.kind = kind;
-        w.seconds = seconds;
+        routine_detail::State& s = routine_detail::State::Of(h);
+        s.wait = kind;
+        s.seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -117,9 +152,9 @@ struct ConditionAwaiter {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept {
-        routine_detail::WaitRequest& w = h.promise().frame->wait;
-        w.kind = routine_detail::WaitKind::Until;
-        w.until = std::move(condition);
+        routine_detail::State& s = routine_detail::State::Of(h);
+        s.wait = routine_detail::WaitKind::Until;
+        s.until = std::move(condition);
     }
     void await_resume() const noexcept {}
 };

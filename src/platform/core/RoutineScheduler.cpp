@@ -10,88 +10,100 @@ using namespace routine_detail;
 namespace {
 // Summed frame times drift by a few ulps; a wait ends when it is this close.
 constexpr double kTimeTolerance = 1e-6;
+
+// Lets go of the list's references once the list no longer holds them: freeing
+// a frame runs its destructors, which may start or stop routines.
+void ReleaseAll(const std::vector<State*>& states) {
+    for (State* s : states)
+        s->Release();
+}
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& f : running_)
-        f->status = Status::Stopped;
+    std::vector<State*> all = std::move(running_);
+    running_.clear();
+    for (State* s : all) {
+        s->status = Status::Stopped;
+        s->eligibleFrom = INT64_MAX;
+        s->listed = false;
+    }
+    ReleaseAll(all);
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
-    FramePtr f = routine.frame_;
-    if (!f) return {};
-    if (f->status == Status::Finished) return RoutineHandle(f, f->run);
-    if (f->status == Status::Running) {
+    State* s = routine.state_.get();
+    if (!s) return {};
+    if (s->status == Status::Finished) return RoutineHandle(s, s->run);
+    if (s->status == Status::Running) {
         Log::Warning("a routine was started while it is already running", &owner);
-        return RoutineHandle(f, f->run);
+        return RoutineHandle(s, s->run);
     }
     if (!owner.object().activeInHierarchy()) {
         Log::Warning("a routine cannot start on an inactive object", &owner);
         return {};
     }
-    f->owner = &owner;
-    f->status = Status::Running;
-    f->run++;
-    f->order = nextOrder_++;
-    f->wait = {};
+    s->owner = &owner;
+    s->status = Status::Running;
+    s->run++;
+    ClearWait(*s);
     ++owner.routineCount_;
-    if (!f->listed) running_.push_back(f);
-    f->listed = true;
-    RoutineHandle handle(f, f->run);
-    Step(*f);
+    if (!s->listed) {
+        s->Retain();
+        running_.push_back(s);
+        s->listed = true;
+    }
+    RoutineHandle handle(s, s->run);
+    Step(*s);
     return handle;
 }
 
-void RoutineScheduler::Step(Frame& f) {
-    f.executing = true;
-    // Only the wait's kind says whether it holds a condition or a target.
-    switch (f.wait.kind) {
-    case WaitKind::Until:
-        f.wait.until = nullptr;
-        break;
-    case WaitKind::Join:
-    case WaitKind::Run:
-        f.wait.target.reset();
-        break;
-    default:
-        break;
-    }
-    f.wait.kind = WaitKind::None;
-    f.handle.resume();
-    f.executing = false;
-    if (f.handle.done()) {
-        Finish(f);
-        return;
-    }
-    if (f.status != Status::Running) return;
-    // A frame wait, the commonest, needs nothing but the frame number.
-    if (f.wait.kind == WaitKind::Frames)
-        f.suspendedAt = clock_.frameCount;
+inline void RoutineScheduler::Step(State& s) {
+    // Only the later kinds hold a condition or a target.
+    if (s.wait >= WaitKind::Until)
+        ClearWait(s);
     else
-        Suspend(f);
+        s.wait = WaitKind::None;
+    s.executing = true;
+    s.eligibleFrom = INT64_MAX;
+    s.frame().resume();
+    s.executing = false;
+    // A frame wait, the commonest, needs nothing but the frame number.
+    if (s.status == Status::Running && s.wait == WaitKind::Frames)
+        s.eligibleFrom = clock_.frameCount + 1;
+    else
+        AfterStep(s);
 }
 
-void RoutineScheduler::Suspend(Frame& f) {
-    f.suspendedAt = clock_.frameCount;
-    switch (f.wait.kind) {
+void RoutineScheduler::AfterStep(State& s) {
+    if (s.frame().done()) {
+        Finish(s);
+        return;
+    }
+    if (s.status == Status::Running) Suspend(s);
+}
+
+void RoutineScheduler::Suspend(State& s) {
+    s.eligibleFrom = clock_.frameCount + 1;
+    switch (s.wait) {
     case WaitKind::Seconds:
-        f.until = clock_.time + f.wait.seconds;
+        s.wakeAt = clock_.time + s.seconds;
         break;
     case WaitKind::RealSeconds:
-        f.until = clock_.unscaledTime + f.wait.seconds;
+        s.wakeAt = clock_.unscaledTime + s.seconds;
         break;
     case WaitKind::Join:
-        if (f.wait.target) f.wait.target->joiners.push_back(f.weak_from_this());
+        s.target->joiners.push_back(&s);
         break;
     case WaitKind::Run: {
-        FramePtr target = f.wait.target;
-        f.wait.kind = WaitKind::Join;
-        target->joiners.push_back(f.weak_from_this());
-        Start(*f.owner, Routine(target));
+        // Held here: starting it may finish it and step this routine past the wait.
+        StateRef target(s.target);
+        s.wait = WaitKind::Join;
+        target->joiners.push_back(&s);
+        Start(*s.owner, Routine(target.get()));
         if (target->status != Status::Running && target->status != Status::Finished) {
             // The nested routine could not start: carry on rather than wait forever.
-            f.wait = {};
-            f.wait.kind = WaitKind::Frames;
+            ClearWait(s);
+            s.wait = WaitKind::Frames;
         }
         break;
     }
@@ -100,77 +112,83 @@ void RoutineScheduler::Suspend(Frame& f) {
     }
 }
 
-void RoutineScheduler::Finish(Frame& f) {
-    Halt(f);
-    f.status = Status::Finished;
-    f.handle.destroy();
-    f.handle = nullptr;
-    auto joiners = std::move(f.joiners);
-    for (auto& weak : joiners) {
-        FramePtr j = weak.lock();
-        if (j && j->status == Status::Running && j->wait.kind == WaitKind::Join &&
-            j->wait.target.get() == &f && !j->executing)
+void RoutineScheduler::Finish(State& s) {
+    Halt(s);
+    s.status = Status::Finished;
+    s.frame().destroy();
+    std::vector<State*> joiners = std::move(s.joiners);
+    s.joiners.clear();
+    // Each joiner is kept alive while the others step, and its wait, whose
+    // target is this routine, is ended by its own step.
+    for (State* j : joiners)
+        j->Retain();
+    for (State* j : joiners)
+        if (j->status == Status::Running && j->wait == WaitKind::Join && j->target == &s &&
+            !j->executing)
             Step(*j);
-    }
+    ReleaseAll(joiners);
 }
 
-void RoutineScheduler::Halt(Frame& f) {
-    if (f.status == Status::Running && f.owner) --f.owner->routineCount_;
-    f.status = Status::Stopped;
+void RoutineScheduler::Halt(State& s) {
+    if (s.status == Status::Running && s.owner) --s.owner->routineCount_;
+    s.status = Status::Stopped;
+    s.eligibleFrom = INT64_MAX;
     halted_ = true;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    Frame* f = handle.frame_.get();
-    if (f && f->run == handle.run_ && f->status == Status::Running) Halt(*f);
+    State* s = handle.state_.get();
+    if (s && s->run == handle.run_ && s->status == Status::Running) Halt(*s);
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
     if (owner.routineCount_ == 0) return;
-    for (auto& f : running_)
-        if (f->owner == &owner && f->status == Status::Running) Halt(*f);
+    for (State* s : running_)
+        if (s->owner == &owner && s->status == Status::Running) Halt(*s);
 }
 
-bool RoutineScheduler::Ready(const Frame& f) const {
-    if (f.executing || clock_.frameCount <= f.suspendedAt) return false;
-    if (f.wait.kind == WaitKind::Frames) return true;
-    switch (f.wait.kind) {
+__attribute__((noinline)) bool RoutineScheduler::Ready(State& s) const {
+    switch (s.wait) {
     case WaitKind::Seconds:
-        return clock_.time + kTimeTolerance >= f.until;
+        return clock_.time + kTimeTolerance >= s.wakeAt;
     case WaitKind::RealSeconds:
-        return clock_.unscaledTime + kTimeTolerance >= f.until;
+        return clock_.unscaledTime + kTimeTolerance >= s.wakeAt;
     case WaitKind::Until:
-        return !f.wait.until || f.wait.until();
+        return !s.until || s.until();
     case WaitKind::Join:
-        return !f.wait.target || f.wait.target->status == Status::Finished;
+        return !s.target || s.target->status == Status::Finished;
     default:
         return true;
     }
 }
 
 void RoutineScheduler::ResumeReady() {
-    // Routines started during this pass are appended and have suspended in this
-    // frame, so they wait for a later one.
-    // The list keeps every frame alive until the sweep below, so each is
-    // stepped by reference, even when a step grows the list.
-    for (size_t i = 0; i < running_.size(); ++i) {
-        // Frames lie apart on the heap: ask early for the state of the one after next.
-        if (i + 2 < running_.size()) __builtin_prefetch(running_[i + 2].get());
-        Frame& f = *running_[i];
-        if (f.status == Status::Running && Ready(f)) Step(f);
+    // Routines started during this pass are appended past `listed` and have
+    // suspended in this frame, so they wait for a later one. The list keeps
+    // every state alive until the sweep below, so each is stepped by
+    // reference, even when a step grows the list.
+    const int64_t frame = clock_.frameCount;
+    const size_t listed = running_.size();
+    for (size_t i = 0; i < listed; ++i) {
+        State& s = *running_[i];
+        if (frame < s.eligibleFrom) continue;
+        if (s.wait == WaitKind::Frames || Ready(s)) Step(s);
     }
     if (!halted_) return;
     halted_ = false;
-    std::erase_if(running_, [](const FramePtr& f) {
-        if (f->status == Status::Running) return false;
-        f->listed = false;
+    std::vector<State*> gone;
+    std::erase_if(running_, [&](State* s) {
+        if (s->status == Status::Running) return false;
+        s->listed = false;
+        gone.push_back(s);
         return true;
     });
+    ReleaseAll(gone);
 }
 
 size_t RoutineScheduler::runningCount() const {
     size_t n = 0;
-    for (auto& f : running_)
-        if (f->status == Status::Running) ++n;
+    for (State* s : running_)
+        if (s->status == Status::Running) ++n;
     return n;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/core/Routine.h"
 
-#include <memory>
 #include <vector>
 
 struct Clock;
@@ -13,6 +12,8 @@ class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     RoutineHandle Start(Behaviour& owner, Routine routine);
     void Stop(const RoutineHandle& handle);
@@ -22,16 +23,16 @@ public:
     size_t runningCount() const;
 
 private:
-    using FramePtr = std::shared_ptr<routine_detail::Frame>;
-    // Each takes a frame that something else keeps alive for the call.
-    void Step(routine_detail::Frame& frame);
-    void Suspend(routine_detail::Frame& frame);
-    void Finish(routine_detail::Frame& frame);
-    void Halt(routine_detail::Frame& frame);
-    bool Ready(const routine_detail::Frame& frame) const;
+    using State = routine_detail::State;
+    // Each takes a state that something else keeps alive for the call.
+    void Step(State& s);
+    void AfterStep(State& s);
+    void Suspend(State& s);
+    void Finish(State& s);
+    void Halt(State& s);
+    bool Ready(State& s) const;
 
     const Clock& clock_;
-    std::vector<FramePtr> running_;
-    uint64_t nextOrder_ = 1;
-    bool halted_ = false; // a listed routine stopped or finished since the last sweep
+    std::vector<State*> running_; // each listed state holds one reference for the list
+    bool halted_ = false;         // a listed routine stopped or finished since the last sweep
 };

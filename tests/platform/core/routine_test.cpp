@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 struct Host : Behaviour {};
@@ -249,6 +252,117 @@ TEST_F(RoutineTest, TemporariesInAWaitExpressionAreDestroyedOnce) {
     w.Step(2);
     EXPECT_EQ(log, (std::vector<std::string>{"resumed"}));
     EXPECT_EQ(shared.use_count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+Routine HoldingFor(std::shared_ptr<int> held, double seconds) {
+    co_await Wait(seconds);
+    ++*held;
+}
+
+Routine HoldingTracked() {
+    Tracked t;
+    co_await Wait(100);
+}
+
+TEST_F(RoutineTest, AFinishedRoutineLetsGoOfItsParametersWhileHandlesStillReadIt) {
+    auto held = std::make_shared<int>(0);
+    Routine r = HoldingFor(held, 0);
+    RoutineHandle h = host->StartRoutine(r);
+    EXPECT_EQ(held.use_count(), 2) << "the parameter is copied into the frame";
+    w.Step(1);
+    EXPECT_EQ(*held, 1);
+    EXPECT_EQ(held.use_count(), 1) << "freed as the routine finishes, though r and h remain";
+    EXPECT_TRUE(h.finished());
+    EXPECT_TRUE(r.finished());
+    EXPECT_FALSE(h.running());
+    RoutineHandle again = host->StartRoutine(r);
+    EXPECT_TRUE(again.finished()) << "a finished routine does not run again";
+    EXPECT_EQ(*held, 1);
+}
+
+TEST_F(RoutineTest, AJoinerThatEndsFirstLeavesItsTargetSoundAndNothingLeaks) {
+    Host* other = w->CreateObject("other")->AddBehaviour<Host>();
+    auto target = [&](double seconds) -> Routine {
+        co_await Wait(seconds);
+        log.push_back("target end");
+    };
+    auto joiner = [&](RoutineHandle t) -> Routine {
+        Tracked k;
+        co_await t;
+        log.push_back("joiner resumed");
+    };
+    other->StartRoutine(joiner(other->StartRoutine(target(0.5))));
+    host->StartRoutine(joiner(other->StartRoutine(target(0.5))));
+    EXPECT_EQ(Tracked::live, 2);
+    Destroy(host->object());
+    w.Step(2);
+    EXPECT_EQ(Tracked::live, 1) << "the joiner ended with its owner and its frame is freed";
+    w.StepSeconds(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"target end", "joiner resumed", "target end"}));
+    EXPECT_EQ(Tracked::live, 0);
+
+    // A joiner and a target that never finish, both ended with their owner.
+    other->StartRoutine(joiner(other->StartRoutine(HoldingTracked())));
+    EXPECT_EQ(Tracked::live, 2);
+    Destroy(other->object());
+    w.Step(2);
+    EXPECT_EQ(Tracked::live, 0) << "waiting on a routine holds no cycle";
+}
+
+TEST_F(RoutineTest, ANestedRoutineWithoutWaitsContinuesItsCallerAtOnce) {
+    auto quick = [&]() -> Routine {
+        log.push_back("quick");
+        co_return;
+    };
+    auto outer = [&]() -> Routine {
+        log.push_back("before");
+        co_await quick();
+        log.push_back("after");
+        co_await NextFrame();
+        log.push_back("next");
+    };
+    RoutineHandle h = host->StartRoutine(outer());
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "quick", "after"}));
+    w.Step(1);
+    EXPECT_EQ(log.back(), "next");
+    EXPECT_TRUE(h.finished());
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndWakesItsCaller) {
+    auto failing = [&]() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("the bowstring broke");
+    };
+    auto caller = [&]() -> Routine {
+        co_await failing();
+        log.push_back("caller goes on");
+    };
+    RoutineHandle h = host->StartRoutine(caller());
+    w.Step(1);
+    EXPECT_TRUE(w.LogContains(LogLevel::Error, "the bowstring broke"));
+    EXPECT_EQ(log, (std::vector<std::string>{"caller goes on"}));
+    EXPECT_TRUE(h.finished());
+}
+
+TEST(RoutineLifetime, HandlesOutliveTheirWorld) {
+    Tracked::live = 0;
+    RoutineHandle h;
+    {
+        TestWorld world;
+        Host* owner = world->CreateObject("host")->AddBehaviour<Host>();
+        h = owner->StartRoutine(HoldingTracked());
+        world.Step(1);
+        EXPECT_TRUE(h.running());
+    }
+    EXPECT_FALSE(h.running());
+    EXPECT_FALSE(h.finished());
+    EXPECT_EQ(Tracked::live, 1) << "a stopped routine's frame lives with its handles";
+    h = {};
+    EXPECT_EQ(Tracked::live, 0);
 }
 
 } // namespace
