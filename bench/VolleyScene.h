@@ -5,6 +5,9 @@
 #pragma once
 
 #include "GameTypes.h"
+#include "archery/Arrow.h"
+#include "archery/ArrowHolder.h"
+#include "archery/ArrowManager.h"
 #include "archery/MultiplyArrow.h"
 #include "archery/TrajectoryRenderer.h"
 #include "arena/Platform.h"
@@ -32,6 +35,10 @@ namespace bench {
 constexpr int kArrows = 1000, kEnemies = 200, kFramesPerVolley = 40;
 // The busiest shipped level: most objects and gates.
 constexpr const char* kVolleyLevel = "scenes/level11.json";
+
+// Frames of one volley: from in front of the first gates, through them, to
+// the platforms behind them.
+constexpr int kVolleyFrames = 60;
 
 // Objects of the active scene holding a behaviour of type T.
 template <class T> std::vector<T*> FindAll(World& world) {
@@ -90,6 +97,8 @@ struct Volley {
         RegisterEngineTypes();
         RegisterGameTypes();
         Log::SetEcho(false);
+        arrows.clear();
+        owned.reset();
         owned = std::make_unique<World>(WorldOptions{});
         world = owned.get();
         // The systems of a headless run of the game.
@@ -108,12 +117,6 @@ struct Volley {
         SceneObject* arrow = world->scenes().LoadTemplate("templates/archery/arrow.json", &error);
         SceneObject* enemy = world->scenes().LoadTemplate("templates/enemies/enemy.json", &error);
         if (!arrow || !enemy) return false;
-        for (int i = 0; i < kArrows; ++i) {
-            SceneObject* a = Instantiate(*arrow, layout.ArrowStart(i), Quaternion::identity());
-            a->SetActive(true);
-            Rigidbody* rb = a->GetBehaviour<Rigidbody>();
-            arrows.push_back(rb ? rb : a->AddBehaviour<Rigidbody>());
-        }
         for (int i = 0; i < kEnemies; ++i)
             Instantiate(*enemy, layout.EnemyAt(i), Quaternion::identity())->SetActive(true);
         // The player holds the bow drawn: the preview is cast every frame.
@@ -123,7 +126,26 @@ struct Volley {
         input.PointerMove(0, {380, 1000});
         for (int i = 0; i < 30; ++i)
             world->Frame(1.0 / 60);
+        // The arrows leave as shot ones do: under the supply's holder and in
+        // its list, each turning along its own body's flight.
+        ArrowManager* supply = ArrowManager::instance.get();
+        ArrowHolder* holder = supply ? supply->arrowHolder.get() : nullptr;
+        for (int i = 0; i < kArrows; ++i) {
+            SceneObject* a = Instantiate(*arrow, layout.ArrowStart(i), Quaternion::identity());
+            a->SetActive(true);
+            Rigidbody* rb = a->GetBehaviour<Rigidbody>();
+            if (!rb) rb = a->AddBehaviour<Rigidbody>();
+            if (Arrow* behaviour = a->GetBehaviour<Arrow>()) behaviour->rb = rb;
+            if (holder) {
+                a->SetParent(&holder->object(), true);
+                holder->arrows.emplace_back(a);
+            }
+            arrows.push_back(rb);
+        }
+        // One frame starts the new arrows, as the pool's were at its start.
+        world->Frame(1.0 / 60);
         Reset();
+        if (supply) supply->isArrowShoot = true;
         return true;
     }
     // Whether the preview's line is showing.

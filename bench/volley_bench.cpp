@@ -5,6 +5,9 @@
 // bodies, in the same run.
 #include "VolleyScene.h"
 
+#include "arena/Enemy.h"
+#include "platform/particles/ParticleSystem.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +19,19 @@ namespace {
 
 using namespace bench;
 
+// Live particles and enemies still standing, for the counters.
+struct Census {
+    double particles = 0, enemies = 0;
+    void Take(World& world) {
+        world.components().ForEach<ParticleSystem>(
+            [&](ParticleSystem& p) { particles += p.particleCount(); });
+        for (Enemy* e : FindAll<Enemy>(world))
+            enemies += !e->isDead;
+    }
+};
+
+// Every volley is a fresh one, loaded outside the timing: its arrows meet
+// the gates for the first time, so the clones and bursts are part of it.
 void BM_WorstVolleyFrame(benchmark::State& state) {
     Volley v;
     std::string error;
@@ -24,20 +40,34 @@ void BM_WorstVolleyFrame(benchmark::State& state) {
         return;
     }
     int n = 0;
+    Census census;
+    int64_t volleys = 0;
+    bool preview = true;
     for (auto _ : state) {
         v.world->Frame(1.0 / 60);
-        if (++n == kFramesPerVolley) {
+        if (++n == kVolleyFrames) {
             state.PauseTiming();
-            v.Reset();
+            census.Take(*v.world);
+            preview = preview && v.PreviewShown();
+            ++volleys;
+            if (!v.Load(error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
             n = 0;
             state.ResumeTiming();
         }
     }
+    const double ended = double(std::max<int64_t>(volleys, 1));
     state.counters["arrows"] = double(v.arrows.size());
     state.counters["colliders"] = CountColliders(*v.world);
-    state.counters["preview"] = v.PreviewShown();
+    state.counters["preview"] = preview && v.PreviewShown();
+    // At a volley's last frame, averaged over the volleys.
+    state.counters["particles"] = census.particles / ended;
+    state.counters["enemies"] = census.enemies / ended;
 }
-BENCHMARK(BM_WorstVolleyFrame)->Unit(benchmark::kMicrosecond);
+// Whole volleys only, so that each repetition weighs every frame of a volley alike.
+BENCHMARK(BM_WorstVolleyFrame)->Iterations(4 * kVolleyFrames)->Unit(benchmark::kMicrosecond);
 
 // Baseline: a bare Bullet world holding the same bodies as the level's
 // colliders (shape, size, place, trigger or solid, layer masks), the arrows
@@ -138,7 +168,7 @@ void BM_WorstVolleyBareBullet(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         bare.world.stepSimulation(1.0f / 60, 0);
-        if (++n == kFramesPerVolley) {
+        if (++n == kVolleyFrames) {
             state.PauseTiming();
             bare.Reset();
             n = 0;
@@ -148,6 +178,6 @@ void BM_WorstVolleyBareBullet(benchmark::State& state) {
     state.counters["bodies"] = double(bare.objects.size());
     state.counters["arrows"] = double(bare.arrows.size());
 }
-BENCHMARK(BM_WorstVolleyBareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstVolleyBareBullet)->Iterations(4 * kVolleyFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace

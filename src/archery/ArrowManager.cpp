@@ -128,7 +128,10 @@ void ArrowManager::ResetArrow(Ref<SceneObject> arrow) {
 
 void ArrowManager::RemoveFromHolderList(Ref<SceneObject> arrow) {
     if (!arrowHolder) return;
+    // Resolved once: the list is walked whole for an arrow already out of it.
+    const SceneObject* target = arrow.get();
     std::vector<Ref<SceneObject>>& list = arrowHolder->arrows;
-    auto it = std::find(list.begin(), list.end(), arrow);
+    auto it = std::find_if(list.begin(), list.end(),
+                           [target](const Ref<SceneObject>& r) { return r.get() == target; });
     if (it != list.end()) list.erase(it);
 }

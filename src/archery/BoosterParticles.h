@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 
+#include <unordered_set>
 #include <vector>
 
 class BoosterParticles : public Behaviour {
@@ -16,4 +17,7 @@ public:
 
 protected:
     void OnTriggerEnter(Collider& other) override;
+
+private:
+    std::unordered_set<int> checkedIds_; // the instance ids of checkedArrows, for the lookup
 };

@@ -28,10 +28,6 @@ bool AtFinish() {
     return platforms && platforms->isFinish;
 }
 
-bool Contains(const std::vector<Ref<SceneObject>>& list, const SceneObject& o) {
-    return std::find(list.begin(), list.end(), &o) != list.end();
-}
-
 } // namespace
 
 void MultiplyArrow::fields(FieldVisitor& v) {
@@ -58,13 +54,16 @@ void MultiplyArrow::OnEnable() {
 
 void MultiplyArrow::OnUpdate() {
     ArrowManager* supply = ArrowManager::instance.get();
-    if (!supply || !supply->isArrowShoot) checkedArrows.clear();
+    if (!supply || !supply->isArrowShoot) {
+        checkedArrows.clear();
+        checkedIds_.clear();
+    }
 }
 
 void MultiplyArrow::OnTriggerEnter(Collider& other) {
     SceneObject& arrow = other.object();
-    if (!ObjectTags::IsArrow(arrow.tag) || Contains(checkedArrows, arrow)) return;
-    checkedArrows.emplace_back(arrow);
+    if (!ObjectTags::IsArrow(arrow.tag) || checkedIds_.contains(arrow.GetInstanceID())) return;
+    Check(arrow);
     if (!AtFinish()) CreateParticles();
     StartRoutine(Spawn(arrowPref, arrow, arrow.position(), arrow.rotation()));
     if (isViabrate) {
@@ -98,7 +97,7 @@ Routine MultiplyArrow::Spawn(Ref<PoolObject> arrowPref, Ref<SceneObject> arrowOb
         clone.SetParent(holder, true);
         Arrow* cloneArrow = clone.GetBehaviour<Arrow>();
         if (cloneArrow) cloneArrow->Multiply(arrowObject);
-        checkedArrows.emplace_back(clone);
+        Check(clone);
         if (supply && supply->arrowHolder) supply->arrowHolder->arrows.emplace_back(clone);
         if (!cloneArrow) continue;
         const SceneObject* origin = arrowObject.get();
@@ -110,6 +109,11 @@ Routine MultiplyArrow::Spawn(Ref<PoolObject> arrowPref, Ref<SceneObject> arrowOb
             cloneArrow->SetArrowOnIce();
     }
     co_await NextFrame();
+}
+
+void MultiplyArrow::Check(const SceneObject& arrow) {
+    checkedArrows.emplace_back(arrow);
+    checkedIds_.insert(arrow.GetInstanceID());
 }
 
 Routine MultiplyArrow::Timer() {

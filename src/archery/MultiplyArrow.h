@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Render.h"
 
+#include <unordered_set>
 #include <vector>
 
 class MultiplyArrow : public Behaviour {
@@ -41,5 +42,11 @@ protected:
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    // Marks `arrow` handled in this volley.
+    void Check(const SceneObject& arrow);
+
     bool warnedNoPool_ = false;
+    // The instance ids of checkedArrows: a volley of a thousand arrows asks for
+    // each of them, which a walk of the list would make quadratic.
+    std::unordered_set<int> checkedIds_;
 };

@@ -325,10 +325,14 @@ void Animator::ApplyPose() {
         Sample(next_, vectorsB_, rotationsB_, setB_);
         w = blendDuration_ > 0 ? blendElapsed_ / blendDuration_ : 1;
     }
+    // Each path's object looked up once: a figure's bones carry two curves each.
+    live_.resize(targets_.size());
+    for (size_t t = 0; t < targets_.size(); ++t)
+        live_[t] = targets_[t].get();
     for (size_t b = 0; b < ctrl_->bindings.size(); ++b) {
         bool inA = setA_[b], inB = blending_ && setB_[b];
         if (!inA && !inB) continue;
-        SceneObject* target = targets_[ctrl_->bindings[b].path].get();
+        SceneObject* target = live_[ctrl_->bindings[b].path];
         if (!target) continue;
         CurveProperty property = ctrl_->bindings[b].property;
         if (property == CurveProperty::Rotation) {

@@ -131,6 +131,7 @@ private:
     bool loadTried_ = false;
     std::vector<AnimatorValue> values_;
     std::vector<Ref<SceneObject>> targets_; // one per controller path
+    std::vector<SceneObject*> live_;        // targets_ resolved, for the pose being applied
     Playback current_, next_;
     bool blending_ = false;
     float blendElapsed_ = 0, blendDuration_ = 0;

@@ -55,9 +55,18 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    // A spent burst waits for its removal: nothing to age, move or emit, and
+    // no need to touch its object's transform.
+    if (!emitting_ && particles_.empty()) {
+        playing_ = false;
+        return;
+    }
     Vector3 gravity = kGravity * main_.gravityModifier;
-    if (main_.simulationSpace == SimulationSpace::Local)
+    if (main_.simulationSpace == SimulationSpace::Local && main_.gravityModifier != 0)
         gravity = object().InverseTransformDirection(gravity);
+    const Vector3 pull = gravity * dt;
+    const bool fade = colorOverLifetime.enabled;
+    const Gradient& gradient = colorOverLifetime.gradient;
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.remainingLifetime -= dt;
@@ -66,12 +75,10 @@ void ParticleSystem::Simulate(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity += gravity * dt;
+        p.velocity += pull;
         p.position += p.velocity * dt;
-        p.color = p.startColor;
-        if (colorOverLifetime.enabled)
-            p.color = p.startColor * colorOverLifetime.gradient.Evaluate(1 - p.remainingLifetime /
-                                                                                 p.startLifetime);
+        p.color = fade ? p.startColor * gradient.Evaluate(1 - p.remainingLifetime / p.startLifetime)
+                       : p.startColor;
         ++i;
     }
     if (emitting_) {
@@ -98,6 +105,10 @@ void ParticleSystem::Emit(double from, double to) {
         for (double cycle = std::floor(from / duration); cycle * duration < to; ++cycle) {
             double at = cycle * duration + b.time;
             if (at < from || at >= to) continue;
+            // One allocation for the burst rather than a doubling per few particles.
+            const size_t room =
+                std::max(0, std::min(main_.maxParticles - particleCount(), b.count));
+            particles_.reserve(particles_.size() + room);
             for (int n = 0; n < b.count; ++n)
                 EmitOne(random);
         }
