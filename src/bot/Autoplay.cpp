@@ -125,6 +125,10 @@ void Autoplay::Attach(World& world) {
                 return;
             }
             skipTo_ = 0;
+            // Notes on the last level's objects, which are gone.
+            lastPositions_.clear();
+            velocities_.clear();
+            misses_.clear();
             current_ = LevelResult();
             current_.level = level;
             levelStartTime_ = world.clock().time;

@@ -50,6 +50,11 @@ public:
     // Played levels, in order.
     const std::vector<LevelResult>& results() const { return results_; }
     bool allWon() const;
+    // Objects the bot keeps notes on (runners' positions and speeds, missed
+    // targets): those of the level in play only.
+    size_t notedObjects() const {
+        return lastPositions_.size() + velocities_.size() + misses_.size();
+    }
 
 private:
     enum class Phase { Starting, Waiting, Pressed, Holding, Ended, Console, Done };

@@ -158,7 +158,7 @@ int64_t InputRecorder::FrameOf(World& world) const {
 }
 
 void InputRecorder::Add(World& world, std::string line) {
-    lines_.push_back({FrameOf(world), std::move(line)});
+    if (keep_) lines_.push_back({FrameOf(world), std::move(line)});
 }
 
 void InputRecorder::PointerPress(World& world, int id, Vector2 position) {

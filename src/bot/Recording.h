@@ -52,6 +52,9 @@ struct InputSnapshot {
 // writes the recording. Add it before any system that feeds input.
 class InputRecorder : public WorldSystem {
 public:
+    // `keep` false: the events are fed but not kept (no recording was asked
+    // for), so a long run does not grow with its input.
+    explicit InputRecorder(bool keep = true) : keep_(keep) {}
     // Events fed from here on belong to the frame now running.
     void Input(World& world) override;
     void AfterRender(World&) override { inFrame_ = false; }
@@ -72,6 +75,8 @@ public:
     // when the file cannot be written.
     bool Write(const std::string& path, const RecordingHeader& header,
                const InputScriptPlayer* script, std::string& error) const;
+    // The events kept so far.
+    size_t eventCount() const { return lines_.size(); }
 
 private:
     int64_t FrameOf(World& world) const;
@@ -81,5 +86,6 @@ private:
         std::string text; // the line without its frame number
     };
     std::vector<Line> lines_;
+    bool keep_ = true;
     bool inFrame_ = false;
 };

@@ -14,7 +14,7 @@
 void RunSession::InstallFirst(World& world) {
     if (!settings_.autoplay && settings_.recordFile.empty() && settings_.stateHashEvery <= 0)
         return;
-    recorder_ = &world.AddSystem(std::make_unique<InputRecorder>());
+    recorder_ = &world.AddSystem(std::make_unique<InputRecorder>(!settings_.recordFile.empty()));
     if (settings_.autoplay) {
         AutoplaySettings a;
         a.firstLevel = settings_.firstLevel;

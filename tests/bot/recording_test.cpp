@@ -144,3 +144,25 @@ TEST(Recording, AWindowsEventsAreRecordedForTheNextFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a recording to write the recorder only passes the events on: a long
+// run does not grow with its input.
+TEST(Recording, ARecorderThatKeepsNothingStillFeedsTheInput) {
+    for (bool keep : {true, false}) {
+        TestWorld world;
+        InputRecorder recorder(keep);
+        recorder.PointerPress(world.world(), 0, {10, 20});
+        recorder.KeyPress(world.world(), Key::Space);
+        recorder.AddText(world.world(), "7");
+        EXPECT_EQ(recorder.eventCount(), keep ? 3u : 0u);
+        const InputState& input = Input::Of(world.world());
+        EXPECT_TRUE(input.GetKey(Key::Space));
+        EXPECT_EQ(input.text(), "7");
+        ASSERT_EQ(input.touches().size(), 1u);
+        EXPECT_EQ(input.touches()[0].position.x, 10);
+    }
+}
+
+} // namespace
