@@ -95,6 +95,9 @@ bool LoadShippedLevel(bench::Volley& v, int level, std::string& error) {
 
 // Whole windowed frames (game, physics, UI and drawing) of level range(0),
 // or of the worst volley for 0; the game runs headless-fast, the window draws.
+// The CPU time is the whole process's, the rasteriser's threads included: the
+// work a frame costs, which a machine busy with other jobs leaves steadier
+// than the wall time.
 void LevelFrames(benchmark::State& state) {
     std::string error;
     auto window = Window::Open({"level bench", 720, 1280, false}, &error);
@@ -147,6 +150,7 @@ BENCHMARK(LevelFrames)
     ->DenseRange(0, 12)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->MinTime(1.0);
 
 } // namespace

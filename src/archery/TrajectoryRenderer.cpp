@@ -33,8 +33,12 @@ void TrajectoryRenderer::OnStart() {
     if (LineRenderer* line = lr.get()) line->SetEnabled(false);
     spheres.assign(kPoints, nullptr);
     if (const SceneObject* marker = sphere.get())
-        for (Ref<SceneObject>& slot : spheres)
+        for (Ref<SceneObject>& slot : spheres) {
             slot = Instantiate(*marker, &object());
+            // Hidden until the bow is drawn: at rest they would all sit at the
+            // bow, in front of the camera.
+            if (SceneObject* o = slot.get()) Show(*o, false);
+        }
 }
 
 void TrajectoryRenderer::ShowTrajectory(Vector3 origin, Vector3 speed) {

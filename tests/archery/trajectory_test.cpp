@@ -49,6 +49,16 @@ std::string Gate(const std::string& id, Vector3 p) {
 
 } // namespace
 
+TEST(Trajectory, MarkersStayHiddenUntilThePathIsShown) {
+    Preview p;
+    ASSERT_NE(p.tr, nullptr);
+    ASSERT_EQ(p.tr->spheres.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_FALSE(p.Visible(i)) << "shown at rest, at the bow: " << i;
+    p.tr->ShowTrajectory({0, 1, 0}, {0, 0, 10});
+    EXPECT_TRUE(p.Visible(5));
+}
+
 TEST(Trajectory, MarkersFollowTheBallisticPathAndStopBelowTwenty) {
     Preview p;
     ASSERT_NE(p.tr, nullptr);

@@ -124,9 +124,8 @@ struct Renderer::Impl {
     Window* window = nullptr;
     RendererOptions options;
     GlApi gl;
-    MeshProgram meshProgram;
-    SpriteProgram spriteProgram;
-    SkyProgram skyProgram;
+    Programs programs;
+    GLuint currentProgram = 0; // of the mesh batches drawn last
     std::array<std::array<GpuMesh, kMeshKinds>, kMeshDetails> meshes; // by detail, then kind
     GLuint instanceVbo = 0, spriteVao = 0, spriteVbo = 0, emptyVao = 0;
     GLuint whiteTexture = 0, fontTexture = 0;
@@ -157,6 +156,7 @@ struct Renderer::Impl {
     void Clear(const Camera* camera, const RenderSettings& env);
     // The sky's gradient on every pixel no opaque mesh covered (depth at the far plane).
     void DrawSky(const RenderSettings& env);
+    // Sets the uniforms of both mesh programs for the frame.
     void SetMeshUniforms(const Camera& camera, const Matrix4x4& viewProj, World& world,
                          const RenderSettings& env);
     void DrawInstances(const BatchKey& key, size_t first, size_t count);
@@ -187,9 +187,9 @@ Renderer::Impl::~Impl() {
     gl.DeleteFramebuffers(1, &fbo);
     gl.DeleteRenderbuffers(1, &colorRb);
     gl.DeleteRenderbuffers(1, &depthRb);
-    gl.DeleteProgram(meshProgram.id);
-    gl.DeleteProgram(spriteProgram.id);
-    gl.DeleteProgram(skyProgram.id);
+    for (GLuint p :
+         {programs.mesh.id, programs.texturedMesh.id, programs.sprite.id, programs.sky.id})
+        gl.DeleteProgram(p);
 }
 
 void Renderer::Impl::UploadMesh(GpuMesh& gpu, const MeshData& data) {
@@ -229,8 +229,7 @@ void Renderer::Impl::UploadMesh(GpuMesh& gpu, const MeshData& data) {
 
 bool Renderer::Impl::Init(std::string* error) {
     if (!gl.Load(error)) return false;
-    if (!BuildPrograms(gl, window->gles(), meshProgram, spriteProgram, skyProgram, error))
-        return false;
+    if (!BuildPrograms(gl, window->gles(), programs, error)) return false;
     for (int k = 0; k < kMeshKinds; ++k) {
         for (int d = 0; d < kMeshDetails; ++d)
             UploadMesh(meshes[size_t(d)][size_t(k)], BuildMesh(MeshKind(k), MeshDetail(d)));
@@ -338,9 +337,10 @@ void Renderer::Impl::DrawSky(const RenderSettings& env) {
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_BLEND);
-    gl.UseProgram(skyProgram.id);
-    gl.Uniform4f(skyProgram.top, env.skyTop.r, env.skyTop.g, env.skyTop.b, 1);
-    gl.Uniform4f(skyProgram.bottom, env.skyBottom.r, env.skyBottom.g, env.skyBottom.b, 1);
+    const SkyProgram& p = programs.sky;
+    gl.UseProgram(p.id);
+    gl.Uniform4f(p.top, env.skyTop.r, env.skyTop.g, env.skyTop.b, 1);
+    gl.Uniform4f(p.bottom, env.skyBottom.r, env.skyBottom.g, env.skyBottom.b, 1);
     gl.BindVertexArray(emptyVao);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.DepthMask(GL_TRUE);
@@ -350,10 +350,6 @@ void Renderer::Impl::DrawSky(const RenderSettings& env) {
 
 void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& viewProj, World& world,
                                      const RenderSettings& env) {
-    const MeshProgram& p = meshProgram;
-    gl.UseProgram(p.id);
-    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-    gl.Uniform1i(p.texture, 0);
     Vector3 dir(0.3f, -0.8f, 0.5f);
     Color light = Color::black();
     if (const Light* sun = Newest<Light>(world.components())) {
@@ -361,22 +357,39 @@ void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& view
         light = sun->color * sun->intensity;
     }
     dir = dir.normalized();
-    gl.Uniform3f(p.lightDir, dir.x, dir.y, dir.z);
-    gl.Uniform3f(p.lightColor, light.r, light.g, light.b);
-    gl.Uniform3f(p.ambientSky, env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
-    gl.Uniform3f(p.ambientGround, env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
-    gl.Uniform4f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b, env.fog ? 1.0f : 0.0f);
-    gl.Uniform2f(p.fogRange, env.fogStart, env.fogEnd);
     const Vector3 eye = camera.object().position();
-    gl.Uniform3f(p.cameraPos, eye.x, eye.y, eye.z);
+    for (const MeshProgram* program : {&programs.mesh, &programs.texturedMesh}) {
+        const MeshProgram& p = *program;
+        gl.UseProgram(p.id);
+        gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+        gl.Uniform1i(p.texture, 0);
+        gl.Uniform3f(p.lightDir, dir.x, dir.y, dir.z);
+        gl.Uniform3f(p.lightColor, light.r, light.g, light.b);
+        gl.Uniform3f(p.ambientSky, env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
+        gl.Uniform3f(p.ambientGround, env.ambientGround.r, env.ambientGround.g,
+                     env.ambientGround.b);
+        gl.Uniform4f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b,
+                     env.fog ? 1.0f : 0.0f);
+        gl.Uniform2f(p.fogRange, env.fogStart, env.fogEnd);
+        gl.Uniform3f(p.cameraPos, eye.x, eye.y, eye.z);
+    }
+    currentProgram = programs.texturedMesh.id;
 }
 
 void Renderer::Impl::DrawInstances(const BatchKey& key, size_t first, size_t count) {
     const GpuMesh& mesh = meshes[size_t(key.detail)][size_t(key.mesh)];
-    gl.Uniform1i(meshProgram.lit, key.lit ? 1 : 0);
-    gl.Uniform1i(meshProgram.textured, key.texture != whiteTexture ? 1 : 0);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, key.texture);
+    // The plain white texture is not sampled: those meshes use the program without one.
+    const bool textured = key.texture != whiteTexture;
+    const MeshProgram& p = textured ? programs.texturedMesh : programs.mesh;
+    if (currentProgram != p.id) {
+        gl.UseProgram(p.id);
+        currentProgram = p.id;
+    }
+    gl.Uniform1i(p.lit, key.lit ? 1 : 0);
+    if (textured) {
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, key.texture);
+    }
     gl.BindVertexArray(mesh.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const GLsizei stride = sizeof(Instance);
@@ -471,7 +484,7 @@ void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
 void Renderer::Impl::DrawSprites(const Matrix4x4& viewProj, const Camera& camera,
                                  const RenderSettings& env, size_t begin, size_t end, bool upload) {
     if (begin >= end) return;
-    const SpriteProgram& p = spriteProgram;
+    const SpriteProgram& p = programs.sprite;
     gl.UseProgram(p.id);
     gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
     gl.Uniform1i(p.texture, 0);

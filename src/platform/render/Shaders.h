@@ -18,8 +18,8 @@ enum Attribute : GLuint {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, lit, texture, textured, lightDir, lightColor, ambientSky, ambientGround,
-        fogColor, fogRange, cameraPos;
+    GLint viewProj, lit, texture, lightDir, lightColor, ambientSky, ambientGround, fogColor,
+        fogRange, cameraPos;
 };
 
 struct SpriteProgram {
@@ -35,11 +35,18 @@ struct SkyProgram {
     GLint top, bottom;
 };
 
-// Compiles and links one program from GLSL ES 3.00 sources (version line
-// swapped for desktop GL); 0 with the compiler's message on failure.
-GLuint LinkProgram(const GlApi& gl, const char* vertex, const char* fragment, bool gles,
-                   std::string* error);
+// Meshes without a texture and with one, sprites and the sky.
+struct Programs {
+    MeshProgram mesh, texturedMesh;
+    SpriteProgram sprite;
+    SkyProgram sky;
+};
 
-// Builds the three programs; false with the compiler's message on failure.
-bool BuildPrograms(const GlApi& gl, bool gles, MeshProgram& mesh, SpriteProgram& sprite,
-                   SkyProgram& sky, std::string* error);
+// Compiles and links one program from GLSL ES 3.00 sources (version line
+// swapped for desktop GL, `defines` inserted after it); 0 with the
+// compiler's message on failure.
+GLuint LinkProgram(const GlApi& gl, const char* vertex, const char* fragment, bool gles,
+                   std::string* error, const std::string& defines = "");
+
+// Builds the programs; false with the compiler's message on failure.
+bool BuildPrograms(const GlApi& gl, bool gles, Programs& programs, std::string* error);

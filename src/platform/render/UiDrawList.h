@@ -27,6 +27,7 @@ struct UiBatch {
 class UiDrawList {
 public:
     void Clear();
+    // Triangles clear (alpha 0) at every corner are left out: they draw nothing.
     void AddTriangle(const std::shared_ptr<const Texture>& texture, const UiVertex& a,
                      const UiVertex& b, const UiVertex& c);
     // Corners in order around the quad (bottom-left, bottom-right, top-right, top-left).

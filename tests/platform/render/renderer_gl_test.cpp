@@ -4,6 +4,7 @@
 #include "platform/particles/ParticleSystemSimulator.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
 
@@ -72,6 +73,27 @@ TEST_F(RendererTest, LightShadesLitSurfacesAndEmissionAddsToThem) {
     const Pixel glowing = At(kW / 2, kH / 2);
     EXPECT_NEAR(glowing.r, away.r, 3);
     EXPECT_GT(glowing.b, away.b + 150);
+}
+
+TEST_F(RendererTest, FogFadesMeshesAndATextureTintsBeforeTheEmissionIsAdded) {
+    // Fog from 0 to 8 units: the near face, 3.5 away, is 44% fog.
+    Scene* scene =
+        world->LoadJson(R"({"objects": [
+          {"name": "Camera", "tag": "MainCamera", "behaviours": [{"type": "Camera"}]},
+          {"name": "Env", "behaviours": [{"type": "RenderSettings", "fog": true,
+            "fogColor": [0, 0, 1, 1], "fogStart": 0, "fogEnd": 8}]},)" +
+                        Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})") + "]}");
+    ASSERT_TRUE(scene);
+    world->Step();
+    ExpectColour(At(kW / 2, kH / 2), {143, 0, 112}, 8);
+
+    scene->GetRootObjects()[1]->GetBehaviour<RenderSettings>()->fog = false;
+    Material& m = scene->GetRootObjects()[2]->GetBehaviour<MeshRenderer>()->material();
+    m.color = Color(1, 0.5f, 1, 1);
+    m.emissive = Color(0, 0, 0.25f, 1);
+    m.mainTexture = std::make_shared<Texture>(2, 2, Color(0.5f, 1, 0.5f, 1));
+    world->Step();
+    ExpectColour(At(kW / 2, kH / 2), {128, 128, 191}, 8);
 }
 
 TEST_F(RendererTest, ATransparentQuadBlendsWithWhatIsBehindIt) {
