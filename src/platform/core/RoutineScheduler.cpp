@@ -53,11 +53,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
         s->listed = true;
     }
     RoutineHandle handle(s, s->run);
-    Step(*s);
+    // A routine that stopped itself and is started again from its own body
+    // goes on from its next wait once this step returns.
+    if (!s->executing) Step(*s, clock_.frameCount);
     return handle;
 }
 
-inline void RoutineScheduler::Step(State& s) {
+inline void RoutineScheduler::Step(State& s, int64_t frame) {
     // Only the later kinds hold a condition or a target.
     if (s.wait >= WaitKind::Until)
         ClearWait(s);
@@ -69,7 +71,7 @@ inline void RoutineScheduler::Step(State& s) {
     s.executing = false;
     // A frame wait, the commonest, needs nothing but the frame number.
     if (s.status == Status::Running && s.wait == WaitKind::Frames)
-        s.eligibleFrom = clock_.frameCount + 1;
+        s.eligibleFrom = frame + 1;
     else
         AfterStep(s);
 }
@@ -125,7 +127,7 @@ void RoutineScheduler::Finish(State& s) {
     for (State* j : joiners)
         if (j->status == Status::Running && j->wait == WaitKind::Join && j->target == &s &&
             !j->executing)
-            Step(*j);
+            Step(*j, clock_.frameCount);
     ReleaseAll(joiners);
 }
 
@@ -172,7 +174,7 @@ void RoutineScheduler::ResumeReady() {
     for (size_t i = 0; i < listed; ++i) {
         State& s = *running_[i];
         if (frame < s.eligibleFrom) continue;
-        if (s.wait == WaitKind::Frames || Ready(s)) Step(s);
+        if (s.wait == WaitKind::Frames || Ready(s)) Step(s, frame);
     }
     if (!halted_) return;
     halted_ = false;

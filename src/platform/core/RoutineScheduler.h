@@ -25,7 +25,8 @@ public:
 private:
     using State = routine_detail::State;
     // Each takes a state that something else keeps alive for the call.
-    void Step(State& s);
+    // `frame` is the clock's frame number.
+    void Step(State& s, int64_t frame);
     void AfterStep(State& s);
     void Suspend(State& s);
     void Finish(State& s);

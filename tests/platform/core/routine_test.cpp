@@ -348,6 +348,26 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndWakesItsCaller) {
     EXPECT_TRUE(h.finished());
 }
 
+TEST_F(RoutineTest, ARoutineThatStopsAndRestartsItselfGoesOnFromItsNextWait) {
+    Routine r;
+    auto restarting = [&]() -> Routine {
+        log.push_back("a");
+        host->StopAllRoutines();
+        RoutineHandle again = host->StartRoutine(r);
+        EXPECT_TRUE(again.running());
+        co_await NextFrame();
+        log.push_back("b");
+    };
+    r = restarting();
+    RoutineHandle first = host->StartRoutine(r);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(first.running()) << "the first run was stopped";
+    EXPECT_TRUE(r.running());
+    w.Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(r.finished());
+}
+
 TEST(RoutineLifetime, HandlesOutliveTheirWorld) {
     Tracked::live = 0;
     RoutineHandle h;
