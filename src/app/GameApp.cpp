@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 namespace {
@@ -80,6 +81,27 @@ Fonts ReadFonts(const JsonView& project) {
 
 void FlushStore(World& world) {
     if (KeyValueStore* store = world.GetSystem<KeyValueStore>()) store->Flush();
+}
+
+// Everything a run needs before its first scene: the game's types, the
+// project file, the systems and the saved data. Returns 0, or the exit status
+// of a run that cannot start (the reason is printed).
+int PrepareWorld(World& world, const Options& options, const std::optional<RecordingHeader>& replay,
+                 RunSession& session, JsonDocument& project) {
+    RegisterEngineTypes();
+    RegisterGameTypes();
+    session.InstallFirst(world);
+    std::string error;
+    if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
+    if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
+#ifdef VOLLEY_DEV_BUILD
+    // Level designers see their saved edits at once; bot runs and recordings
+    // keep the files they started with, so that they repeat.
+    if (!options.autoplay && options.recordFile.empty() && options.replayFile.empty())
+        world.AddSystem(std::make_unique<LevelReloader>());
+#endif
+    if (!session.PrepareStore(world, replay, error)) return Fail(error, 1);
+    return 0;
 }
 
 int RunHeadless(World& world, const Options& options, const RunSession& session) {
@@ -180,44 +202,46 @@ int RunGame(const Options& given) {
     WorldOptions wo;
     wo.seed = options.seed;
     World world(wo);
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    session.InstallFirst(world);
-
-    std::string error;
     JsonDocument project;
-    if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
-    if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
-#ifdef VOLLEY_DEV_BUILD
-    // Level designers see their saved edits at once; bot runs and recordings
-    // keep the files they started with, so that they repeat.
-    if (!options.autoplay && options.recordFile.empty() && options.replayFile.empty())
-        world.AddSystem(std::make_unique<LevelReloader>());
-#endif
-    if (!session.PrepareStore(world, replay, error)) return Fail(error, 1);
 
     int status = 0;
     if (options.headless) {
+        if ((status = PrepareWorld(world, options, replay, session, project))) return status;
         if (!LoadFirstScene(world, options, session)) return FirstSceneFailed(options);
         status = session.Finish(world, RunHeadless(world, options, session));
     } else {
+        // Opening the window takes most of the start (the GL driver loads and
+        // starts its rasteriser); the world gets ready meanwhile on a second
+        // thread, which touches neither SDL nor GL. A page has no threads.
+        Fonts fonts;
+        auto prepare = [&] {
+            if (int failed = PrepareWorld(world, options, replay, session, project)) return failed;
+            fonts = ReadFonts(project.root());
+            UiSprites::SetIconFont(fonts.icons);
+            UiSprites::Prepare();
+            return LoadFirstScene(world, options, session) ? 0 : FirstSceneFailed(options);
+        };
+#ifdef __EMSCRIPTEN__
+        std::future<int> ready = std::async(std::launch::deferred, prepare);
+        ready.wait();
+#else
+        std::future<int> ready = std::async(std::launch::async, prepare);
+#endif
         WindowSettings ws;
         ws.width = options.windowWidth;
         ws.height = options.windowHeight;
         ws.vsync = !options.uncapped;
+        std::string error;
         std::unique_ptr<Window> window = Window::Open(ws, &error);
+        if ((status = ready.get())) return status;
         if (!window) return Fail("no window: " + error + " (try --headless)", 1);
-        Fonts fonts = ReadFonts(project.root());
         RendererOptions ro;
         ro.fontPath = fonts.text;
         ro.keepFrame = !options.screenshotFile.empty(); // else drawn straight to the window
         std::unique_ptr<Renderer> r = Renderer::Create(*window, ro, &error);
         if (!r) return Fail("no renderer: " + error, 1);
-        UiSprites::SetIconFont(fonts.icons);
-        UiSprites::Prepare();
         Renderer& renderer = world.AddSystem(std::move(r));
         InstallRenderPasses(renderer, world);
-        if (!LoadFirstScene(world, options, session)) return FirstSceneFailed(options);
         status = session.Finish(world, RunWindowed(world, options, *window, renderer, session));
         // The renderer's GL objects go before the window's context does.
         world.scenes().UnloadAllNow();

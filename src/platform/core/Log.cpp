@@ -4,11 +4,15 @@
 #include "platform/core/SceneObject.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace {
 
+// Lines may come from a second thread while the game starts (the window opens
+// on one while the world loads on the other).
 struct LogState {
+    std::mutex mutex;
     std::vector<LogLine> lines;
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextListener = 1;
@@ -54,6 +58,7 @@ void Log::Error(std::string_view message, const Object* context) {
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& s = State();
     LogLine line{level, std::string(message), ContextName(context)};
+    std::unique_lock lock(s.mutex);
     // A line on the terminal stays one line, whatever outside text it quotes.
     if (s.echo) {
         if (line.context.empty())
@@ -66,6 +71,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 4);
     s.lines.push_back(line);
     auto listeners = s.listeners;
+    lock.unlock();
     for (auto& [id, listener] : listeners)
         listener(line);
 }
@@ -95,11 +101,13 @@ void Log::SetEcho(bool echo) {
 
 int Log::AddListener(Listener listener) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     s.listeners.emplace_back(s.nextListener, std::move(listener));
     return s.nextListener++;
 }
 
 void Log::RemoveListener(int id) {
+    std::lock_guard lock(State().mutex);
     auto& l = State().listeners;
     std::erase_if(l, [id](const auto& entry) { return entry.first == id; });
 }
