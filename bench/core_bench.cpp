@@ -67,6 +67,43 @@ void BM_FrameResumingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameResumingRoutines)->Arg(10000)->Arg(500);
 
+class Sleeper : public Behaviour {
+public:
+    Routine Sleep() { co_await Wait(1e9); }
+};
+
+// Routines in a long timed wait: each frame only checks them.
+void BM_FrameCheckingTimedWaits(benchmark::State& state) {
+    Log::SetEcho(false);
+    World world;
+    Sleeper* host = world.CreateObject("host")->AddBehaviour<Sleeper>();
+    for (int i = 0; i < state.range(0); ++i)
+        host->StartRoutine(host->Sleep());
+    world.Frame(1.0 / 60);
+    for (auto _ : state)
+        world.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameCheckingTimedWaits)->Arg(10000);
+
+// Baseline: the same checks on wake times kept apart, each in its own heap block.
+void BM_BaselineTimedChecks(benchmark::State& state) {
+    std::vector<std::unique_ptr<double>> wakeAt;
+    for (int i = 0; i < state.range(0); ++i)
+        wakeAt.push_back(std::make_unique<double>(1e9));
+    double time = 0;
+    for (auto _ : state) {
+        time += 1.0 / 60;
+        benchmark::DoNotOptimize(time);
+        int due = 0;
+        for (auto& w : wakeAt)
+            due += time >= *w;
+        benchmark::DoNotOptimize(due);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BaselineTimedChecks)->Arg(10000);
+
 // Baseline: bare coroutines resumed from a vector of handles.
 struct Bare {
     struct promise_type {

@@ -170,11 +170,15 @@ void RoutineScheduler::ResumeReady() {
     // every state alive until the sweep below, so each is stepped by
     // reference, even when a step grows the list.
     const int64_t frame = clock_.frameCount;
+    const double now = clock_.time + kTimeTolerance;
     const size_t listed = running_.size();
     for (size_t i = 0; i < listed; ++i) {
         State& s = *running_[i];
         if (frame < s.eligibleFrom) continue;
-        if (s.wait == WaitKind::Frames || Ready(s)) Step(s, frame);
+        // Frame and game-time waits, the commonest, are checked here.
+        const WaitKind wait = s.wait;
+        if (wait == WaitKind::Frames || (wait == WaitKind::Seconds ? now >= s.wakeAt : Ready(s)))
+            Step(s, frame);
     }
     if (!halted_) return;
     halted_ = false;
