@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/RayShapes.h"
 
 #include <algorithm>
 
@@ -11,32 +12,27 @@ uint64_t PairKey(int a, int b) {
     return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
 }
 
-// Collects the trigger volumes a fast body's centre crossed during a step:
+// Collects the trigger volumes a fast body's centre entered during a step:
 // called on each leaf of the trigger tree whose box the segment crosses.
-struct SweepCallback : btCollisionWorld::RayResultCallback, btDbvt::ICollide {
+struct SweepCallback : btDbvt::ICollide {
     SweepCallback(const PhysicsImpl& impl, const Proxy& self, btVector3 from, btVector3 to)
-        : impl_(impl), self_(self) {
-        from_.setIdentity();
-        from_.setOrigin(from);
-        to_.setIdentity();
-        to_.setOrigin(to);
-    }
+        : impl_(impl), self_(self), from_(from), to_(to) {}
     void Process(const btDbvtNode* leaf) override {
         auto* object = static_cast<btCollisionObject*>(leaf->data);
-        if (!impl_.Allowed(self_, ProxyOf(object))) return;
-        btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), *this);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-        hits.emplace_back(&ProxyOf(r.m_collisionObject), r.m_hitFraction);
-        return m_closestHitFraction;
+        const Proxy& other = ProxyOf(object);
+        if (!impl_.Allowed(self_, other)) return;
+        btScalar fraction;
+        btVector3 normal;
+        if (RayEnter(*object->getCollisionShape(), object->getWorldTransform(), from_, to_,
+                     fraction, normal))
+            hits.emplace_back(&other, fraction);
     }
     std::vector<std::pair<const Proxy*, btScalar>> hits;
 
 private:
     const PhysicsImpl& impl_;
     const Proxy& self_;
-    btTransform from_, to_;
+    btVector3 from_, to_;
 };
 
 // Calls `hook` on every enabled behaviour of the collider's object and, for a
@@ -85,7 +81,17 @@ void PhysicsImpl::Sweep(BodyState& b) {
     if (triggerTree.empty()) return;
     const Proxy& self = b.main->proxy;
     SweepCallback cb(*this, self, b.prevPos, to);
-    btDbvt::rayTest(triggerTree.m_root, b.prevPos, to, cb);
+    const btVector3 delta = to - b.prevPos;
+    const btScalar length = delta.length();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = delta[i] == 0 ? btScalar(BT_LARGE_FLOAT) : length / delta[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btVector3 none(0, 0, 0);
+    triggerTree.rayTestInternal(triggerTree.m_root, b.prevPos, to, inverse, signs, length, none,
+                                none, sweepStack, cb);
     int selfId = self.collider->GetInstanceID();
     for (auto& [proxy, fraction] : cb.hits) {
         int otherId = proxy->collider->GetInstanceID();

@@ -104,6 +104,7 @@ struct PhysicsImpl {
     // The trigger volumes alone, made afresh for the sweeps of a step: a sweep
     // walks this small tree rather than the broadphase and all its arrows.
     btDbvt triggerTree;
+    btAlignedObjectArray<const btDbvtNode*> sweepStack; // kept from sweep to sweep
     bool triggerTreeReady = false;
     int dispatching = 0;
     std::array<uint32_t, 32> layerMasks;
@@ -121,6 +122,10 @@ struct PhysicsImpl {
 
     // Bullet side.
     bool Allowed(const Proxy& a, const Proxy& b) const;
+    // Bullet's collision group and mask of a collider's object: its layer's
+    // bit and the layers it meets; none for a body without a solid collider.
+    int GroupOf(const Proxy& p) const;
+    int MaskOf(const Proxy& p) const;
     void Sync();
     void SyncForQuery();
     void Step(float dt);

@@ -8,10 +8,15 @@
 namespace {
 
 // Every pair Bullet considers passes the same rule as our contacts.
+// The layer test comes first and reads the broadphase entries alone: most
+// pairs the broadphase finds (arrows flying side by side) stop there.
 class PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const PhysicsImpl& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
         return impl_.Allowed(ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
                              ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
     }
@@ -247,7 +252,7 @@ void PhysicsImpl::Build(ColliderState& s) {
         s.own->setCollisionFlags(flags);
         s.own->setWorldTransform(PoseOf(o, c.center));
         s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        world->addCollisionObject(s.own.get(), 1, -1);
+        world->addCollisionObject(s.own.get(), GroupOf(s.proxy), MaskOf(s.proxy));
     }
     s.built = true;
 }
@@ -312,8 +317,17 @@ void PhysicsImpl::ReaddBody(BodyState& b) {
     body.setCcdMotionThreshold(ccd ? b.sweepExtent : 0);
     body.setCcdSweptSphereRadius(ccd ? b.sweepExtent * 0.9f : 0);
     body.forceActivationState(DISABLE_DEACTIVATION);
-    world->addRigidBody(&body, 1, -1);
+    const Proxy& proxy = b.main ? b.main->proxy : b.proxy;
+    world->addRigidBody(&body, GroupOf(proxy), MaskOf(proxy));
     if (!b.kinematic && b.gravity) body.setGravity(world->getGravity());
+}
+
+int PhysicsImpl::GroupOf(const Proxy& p) const {
+    return p.collider ? static_cast<int>(1u << p.layer) : 0;
+}
+
+int PhysicsImpl::MaskOf(const Proxy& p) const {
+    return p.collider ? static_cast<int>(layerMasks[p.layer]) : 0;
 }
 
 void PhysicsImpl::RefreshAllFilters() {
@@ -382,8 +396,15 @@ void PhysicsImpl::Step(float dt) {
         if (b->kinematic) continue;
         const btTransform& t = b->body->getWorldTransform();
         SceneObject& o = b->rb->object();
-        o.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+        // A body that does not spin keeps its rotation (Bullet's differs from it
+        // by rounding alone), which spares the matrix-to-quaternion conversion.
+        if (b->body->getAngularVelocity().isZero())
+            o.SetPosition(FromBt(t.getOrigin()));
+        else
+            o.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         b->lastMatrix = o.localToWorldMatrix();
+        // Its own collider moved with it: nothing for the next sync to look at.
+        if (b->main) b->main->lastMatrix = b->lastMatrix;
     }
 }
 

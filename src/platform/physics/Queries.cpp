@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/RayShapes.h"
 
 #include <algorithm>
 
@@ -8,50 +9,57 @@ namespace {
 
 // Rays longer than this are cut to it (an "infinite" ray).
 constexpr float kMaxRayLength = 1e5f;
-// Bullet misses a shape when the ray starts within its collision margin (up
-// to 0.04 for boxes), as if the ray started inside. Each ray is therefore cast
-// from this far behind its origin; hits behind the origin are dropped.
-constexpr float kBackUp = 0.1f;
 
-// Collects the hits of one ray: the nearest in `nearest`, or every one in the
-// caller's `all` (so the cast allocates nothing of its own).
-struct QueryCallback : btCollisionWorld::RayResultCallback {
-    uint32_t mask = 0;
-    bool triggers = true;
-    std::vector<RaycastHit>* all = nullptr;
-    btVector3 from, to;
-    float length = 0; // of the cast, from `from`: the ray's own length and the back-up
-    RaycastHit nearest{};
-    bool found = false;
-
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Proxy& o = ProxyOf(static_cast<btCollisionObject*>(p->m_clientObject));
-        return o.collider && (mask >> o.layer & 1u) && (triggers || !o.trigger);
+// Walks the broadphase along one ray and keeps its hits: the nearest in
+// `nearest`, or every one in the caller's `all` (so the cast allocates nothing
+// of its own). The layer test reads the broadphase entry alone, whose
+// collision group is its collider's layer bit.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, float length)
+        : from(from), to(to), length(length) {
+        const btVector3 dir = (to - from) / length;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        const Proxy& o = ProxyOf(r.m_collisionObject);
-        btVector3 normal =
-            normalInWorldSpace
-                ? r.m_hitNormalLocal
-                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const float distance = r.m_hitFraction * length - kBackUp;
-        if (distance < 0) return m_closestHitFraction; // behind the origin: the ray starts inside
+
+    bool process(const btBroadphaseProxy* p) override {
+        if (!(static_cast<uint32_t>(p->m_collisionFilterGroup) & mask)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const Proxy& o = ProxyOf(object);
+        if (!triggers && o.trigger) return true;
+        btScalar fraction;
+        btVector3 normal;
+        if (!RayEnter(*object->getCollisionShape(), object->getWorldTransform(), from, to, fraction,
+                      normal))
+            return true;
+        if (!all && found && fraction >= nearestFraction) return true;
         RaycastHit h{o.collider,
                      &o.collider->object(),
                      o.body ? o.body->rb : nullptr,
-                     FromBt(from.lerp(to, r.m_hitFraction)),
-                     FromBt(normal.normalized()),
-                     distance};
+                     FromBt(from.lerp(to, fraction)),
+                     FromBt(normal),
+                     fraction * length};
         if (all) {
             all->push_back(h);
-            return m_closestHitFraction;
+        } else {
+            nearest = h;
+            nearestFraction = fraction;
+            found = true;
         }
-        if (!found || h.distance < nearest.distance) nearest = h;
-        found = true;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return true;
     }
+
+    btVector3 from, to;
+    float length;
+    uint32_t mask = 0;
+    bool triggers = true;
+    std::vector<RaycastHit>* all = nullptr;
+    RaycastHit nearest{};
+    btScalar nearestFraction = 1;
+    bool found = false;
 };
 
 PhysicsWorld* CurrentPhysics() {
@@ -61,46 +69,36 @@ PhysicsWorld* CurrentPhysics() {
     return g_queryTarget.physics;
 }
 
-// Casts the ray; with `all`, every hit goes there, nearest first and one per
-// collider; without, the nearest hit is in the returned callback.
-QueryCallback Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistance,
-                   int layerMask, QueryTriggerInteraction q, std::vector<RaycastHit>* all) {
+// Casts the ray; with `all`, every hit goes there, nearest first (each
+// collider has one Bullet object, so one hit each); without, the nearest hit
+// is in the returned walk.
+RayWalk Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+             QueryTriggerInteraction q, std::vector<RaycastHit>* all) {
     impl.SyncForQuery();
-    QueryCallback cb;
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance > 0)) return cb;
-    cb.mask = static_cast<uint32_t>(layerMask);
-    cb.triggers = q == QueryTriggerInteraction::Collide ||
-                  (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
-    cb.all = all;
+    const Vector3 dir = direction.normalized();
     const float length = std::min(maxDistance, kMaxRayLength);
-    cb.length = length + kBackUp;
-    cb.from = ToBt(origin - dir * kBackUp);
-    cb.to = ToBt(origin + dir * length);
-    impl.world->rayTest(cb.from, cb.to, cb);
-    if (all && all->size() > 1) {
+    if (dir == Vector3::zero() || !(length > 0)) return RayWalk({0, 0, 0}, {1, 0, 0}, 1);
+    RayWalk walk(ToBt(origin), ToBt(origin + dir * length), length);
+    walk.mask = static_cast<uint32_t>(layerMask);
+    walk.triggers = q == QueryTriggerInteraction::Collide ||
+                    (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    walk.all = all;
+    impl.broadphase.rayTest(walk.from, walk.to, walk);
+    if (all && all->size() > 1)
         std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
             if (a.distance != b.distance) return a.distance < b.distance;
             return a.collider->GetInstanceID() < b.collider->GetInstanceID();
         });
-        // A collider hit more than once keeps its nearest hit.
-        auto kept = all->begin();
-        for (auto it = all->begin(); it != all->end(); ++it)
-            if (std::none_of(all->begin(), kept,
-                             [&](const RaycastHit& h) { return h.collider == it->collider; }))
-                *kept++ = *it;
-        all->erase(kept, all->end());
-    }
-    return cb;
+    return walk;
 }
 
 } // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction q) {
-    QueryCallback cb = Cast(*impl_, origin, direction, maxDistance, layerMask, q, nullptr);
-    if (cb.found && hit) *hit = cb.nearest;
-    return cb.found;
+    RayWalk walk = Cast(*impl_, origin, direction, maxDistance, layerMask, q, nullptr);
+    if (walk.found && hit) *hit = walk.nearest;
+    return walk.found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,

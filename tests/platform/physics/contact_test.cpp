@@ -60,6 +60,36 @@ TEST(TriggerTest, AFastBodyMeetsEveryGateItCrossesInOneStepWhereTheGatesAreNow) 
     Physics::IgnoreLayerCollision(10, 12, false);
 }
 
+// Enemies stand in capsule triggers: a step of 2.4 units meets the capsule and
+// the sphere it crosses, and not the capsule it passes beside.
+TEST(TriggerTest, AFastBodyMeetsRoundTriggersItCrossesInOneStep) {
+    PhysicsTest t;
+    auto round = [&](const char* name, Vector3 at, bool sphere) {
+        SceneObject* o = t.w->CreateObject(name);
+        o->SetPosition(at);
+        Collider* c = sphere ? static_cast<Collider*>(o->AddBehaviour<SphereCollider>())
+                             : o->AddBehaviour<CapsuleCollider>();
+        c->isTrigger = true;
+        if (auto* capsule = dynamic_cast<CapsuleCollider*>(c))
+            capsule->radius = 0.2f;
+        else
+            static_cast<SphereCollider*>(c)->radius = 0.2f;
+    };
+    round("capsule", {0, 0.5f, 0.8f}, false);
+    round("sphere", {0.1f, 0, 1.6f}, true);
+    round("beside", {0.5f, 0, 1.2f}, false);
+    SceneObject* arrow = t.Box("arrow", {0, 0, 0}, {0.1f, 0.1f, 0.1f});
+    ContactLog* log = arrow->AddBehaviour<ContactLog>();
+    Rigidbody* rb = t.Body(arrow);
+    rb->useGravity = false;
+    rb->SetVelocity({0, 0, 120});
+    t.FixedSteps(1);
+    ASSERT_GT(arrow->position().z, 2);
+    EXPECT_EQ(log->count("enter:capsule"), 1);
+    EXPECT_EQ(log->count("enter:sphere"), 1);
+    EXPECT_EQ(log->count("enter:beside"), 0);
+}
+
 TEST(TriggerTest, ExitIsRaisedWhenTheOtherSideGoesAway) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -84,19 +85,131 @@ TEST(RaycastTest, ARayStartingJustAboveASurfaceHitsItAndOneStartingInsideDoesNot
     PhysicsTest t;
     t.Box("ground", {0, -0.5f, 0}, {20, 1, 20});
     // Heights inside the box's collision margin (0.04) and above it, straight
-    // down and on a slant like a preview segment's.
+    // down, on a slant like a preview segment's and nearly level.
     for (float height : {0.001f, 0.02f, 0.039f, 0.5f})
-        for (Vector3 dir : {Vector3(0, -1, 0), Vector3(0, -0.6f, 0.8f)}) {
+        for (Vector3 dir : {Vector3(0, -1, 0), Vector3(0, -0.6f, 0.8f), Vector3(0, -0.1f, 1)}) {
             RaycastHit hit;
-            ASSERT_TRUE(Physics::Raycast({0, height, 0}, dir, hit, 5)) << height << " " << dir.z;
+            ASSERT_TRUE(Physics::Raycast({0, height, 0}, dir, hit, 10)) << height << " " << dir.z;
             EXPECT_NEAR(hit.point.y, 0, 1e-3);
             EXPECT_NEAR(hit.distance, height / -dir.normalized().y, 1e-3);
-            EXPECT_EQ(Physics::RaycastAll({0, height, 0}, dir, 5).size(), 1u);
+            EXPECT_EQ(Physics::RaycastAll({0, height, 0}, dir, 10).size(), 1u);
         }
     // From inside, and away from a surface just behind the origin: nothing.
     EXPECT_FALSE(Physics::Raycast({0, -0.2f, 0}, {0, -1, 0}, 5));
     EXPECT_FALSE(Physics::Raycast({0, 0.02f, 0}, {0, 1, 0}, 5));
     EXPECT_TRUE(Physics::RaycastAll({0, 0.02f, 0}, {0, 1, 0}, 5).empty());
+}
+
+// Each kind of shape is met where its surface is, with the surface's normal,
+// whatever its object's rotation and scale, and from outside only.
+TEST(RaycastTest, EveryShapeIsMetAtItsSurface) {
+    struct Case {
+        const char* what;
+        void (*build)(PhysicsTest&, SceneObject&);
+        Vector3 origin, direction;
+        float distance; // negative: no hit
+        Vector3 normal;
+    } cases[] = {
+        {"sphere",
+         [](PhysicsTest&, SceneObject& o) { o.AddBehaviour<SphereCollider>(); },
+         {0, 0, 0},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"sphere from inside",
+         [](PhysicsTest&, SceneObject& o) { o.AddBehaviour<SphereCollider>(); },
+         {0, 0, 4.8f},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"sphere passed by",
+         [](PhysicsTest&, SceneObject& o) { o.AddBehaviour<SphereCollider>(); },
+         {0, 0.6f, 0},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"upright capsule, side",
+         [](PhysicsTest&, SceneObject& o) { o.AddBehaviour<CapsuleCollider>()->height = 3; },
+         {0, 0.9f, 0},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"upright capsule, round top",
+         [](PhysicsTest&, SceneObject& o) { o.AddBehaviour<CapsuleCollider>()->height = 3; },
+         {0, 5, 5},
+         {0, -1, 0},
+         3.5f,
+         {0, 1, 0}},
+        {"upright capsule, above its side",
+         [](PhysicsTest&, SceneObject& o) { o.AddBehaviour<CapsuleCollider>()->height = 3; },
+         {0, 1.6f, 0},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"capsule along x, round end",
+         [](PhysicsTest&, SceneObject& o) {
+             auto* c = o.AddBehaviour<CapsuleCollider>();
+             c->height = 3;
+             c->direction = 0;
+         },
+         {-5, 0, 5},
+         {1, 0, 0},
+         3.5f,
+         {-1, 0, 0}},
+        {"box turned a quarter about x",
+         [](PhysicsTest&, SceneObject& o) {
+             o.AddBehaviour<BoxCollider>()->size = {1, 2, 0.5f};
+             o.SetRotation(Quaternion::Euler(90, 0, 0));
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4,
+         {0, 0, -1}},
+        {"box turned 30 degrees about y",
+         [](PhysicsTest&, SceneObject& o) {
+             o.AddBehaviour<BoxCollider>();
+             o.SetRotation(Quaternion::Euler(0, 30, 0));
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         5 - 0.5f / std::cos(0.5235988f),
+         {-0.5f, 0, -0.8660254f}},
+        {"box on a scaled object",
+         [](PhysicsTest&, SceneObject& o) {
+             o.AddBehaviour<BoxCollider>();
+             o.SetLocalScale({2, 2, 2});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4,
+         {0, 0, -1}},
+        {"box off its body's centre",
+         [](PhysicsTest& t, SceneObject& o) {
+             o.AddBehaviour<BoxCollider>()->center = {0, 0, 1};
+             t.Body(&o, 1, true);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         5.5f,
+         {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        PhysicsTest t;
+        SceneObject* o = t.w->CreateObject("shape");
+        o->SetPosition({0, 0, 5});
+        c.build(t, *o);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.origin, c.direction, hit, 20);
+        ASSERT_EQ(got, c.distance >= 0) << c.what;
+        EXPECT_EQ(Physics::RaycastAll(c.origin, c.direction, 20).size(), got ? 1u : 0u) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(hit.object, o) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3) << c.what;
+        EXPECT_NEAR(Vector3::Distance(hit.point, c.origin + c.direction.normalized() * c.distance),
+                    0, 1e-3)
+            << c.what;
+        EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-3) << c.what;
+    }
 }
 
 // Queries go to the current world's physics, also after a world is gone and
