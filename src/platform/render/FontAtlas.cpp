@@ -3,12 +3,13 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/core/TextFile.h"
 
 namespace {
 
 constexpr int kFirst = 32, kCount = 224;
+// Even the largest system fonts (whole CJK sets) stay below this.
+constexpr size_t kMaxFontBytes = 64u << 20;
 
 // The next code point of UTF-8 text; anything outside Latin-1 (or broken) is '?'.
 int NextCodePoint(std::string_view s, size_t& i) {
@@ -29,18 +30,18 @@ int GlyphIndex(int cp) {
 } // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open the font " + path;
+    // Read in one go: a byte at a time through a stream took longer than the baking.
+    std::string file, why;
+    if (!ReadTextFile(path, file, why, kMaxFontBytes)) {
+        if (error) *error = "cannot open the font " + path + ": " + why;
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
     std::vector<uint8_t> pixels(kSize * kSize);
     std::vector<stbtt_bakedchar> baked(kCount);
-    if (data.empty() || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 ||
-        stbtt_BakeFontBitmap(data.data(), 0, kPixelHeight, pixels.data(), kSize, kSize, kFirst,
-                             kCount, baked.data()) == 0) {
+    if (file.empty() || stbtt_GetFontOffsetForIndex(data, 0) < 0 ||
+        stbtt_BakeFontBitmap(data, 0, kPixelHeight, pixels.data(), kSize, kSize, kFirst, kCount,
+                             baked.data()) == 0) {
         if (error) *error = "the font " + path + " is not a TrueType font that fits the atlas";
         return false;
     }

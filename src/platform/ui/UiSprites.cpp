@@ -1,20 +1,20 @@
 #include "platform/ui/UiSprites.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <set>
 
 namespace {
 
 constexpr int kAtlas = 512, kCell = 64, kPad = 2;
+constexpr size_t kMaxIconFontBytes = 64u << 20;
 std::string& IconFontPath() {
     static std::string path = UiSprites::kDefaultIconFont;
     return path;
@@ -77,13 +77,13 @@ float Slash(float x, float y) {
 }
 
 struct IconFont {
-    std::vector<unsigned char> data;
+    std::string data;
     stbtt_fontinfo info{};
     bool ok = false;
     IconFont() {
-        std::ifstream in(IconFontPath(), std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ok = !data.empty() && stbtt_InitFont(&info, data.data(), 0) != 0;
+        std::string why;
+        ok = ReadTextFile(IconFontPath(), data, why, kMaxIconFontBytes) && !data.empty() &&
+             stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(data.data()), 0) != 0;
         if (!ok) Log::Error("UI: cannot read the icon font " + IconFontPath());
     }
     // The glyph's coverage in a cell, centred, 52 pixels tall; y up.
