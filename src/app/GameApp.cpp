@@ -17,6 +17,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/LogWindow.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiSprites.h"
 #include "tools/LevelReload.h"
@@ -219,6 +220,7 @@ int RunGame(const Options& given) {
             fonts = ReadFonts(project.root());
             UiSprites::SetIconFont(fonts.icons);
             UiSprites::Prepare();
+            Text::PrepareFont();
             return LoadFirstScene(world, options, session) ? 0 : FirstSceneFailed(options);
         };
 #ifdef __EMSCRIPTEN__

@@ -161,6 +161,10 @@ void Text::Populate(UiDrawList& list, const UiDrawContext& ctx) const {
     }
 }
 
+void Text::PrepareFont() {
+    Font();
+}
+
 void Text::OnEnable() {
     OnLateUpdate();
 }

@@ -59,6 +59,10 @@ public:
     void Populate(UiDrawList& list, const UiDrawContext& context) const override;
     void fields(FieldVisitor& v) override;
 
+    // Bakes the UI font now rather than at the first text drawn; safe on a
+    // thread of its own while nothing draws yet.
+    static void PrepareFont();
+
 protected:
     void OnEnable() override;
     void OnLateUpdate() override;
