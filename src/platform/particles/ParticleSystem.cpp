@@ -75,8 +75,11 @@ void ParticleSystem::Simulate(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity += pull;
-        p.position += p.velocity * dt;
+        // Through a local: reading back the fields just written stalls on
+        // store forwarding, once per particle.
+        const Vector3 velocity = p.velocity + pull;
+        p.velocity = velocity;
+        p.position += velocity * dt;
         p.color = fade ? p.startColor * gradient.Evaluate(1 - p.remainingLifetime / p.startLifetime)
                        : p.startColor;
         ++i;

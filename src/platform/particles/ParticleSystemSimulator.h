@@ -4,7 +4,14 @@
 
 #include "platform/core/WorldSystem.h"
 
+#include <vector>
+
+class ParticleSystem;
+
 class ParticleSystemSimulator : public WorldSystem {
 public:
     void Animate(World& world) override;
+
+private:
+    std::vector<ParticleSystem*> systems_; // the systems of the step being run
 };
