@@ -37,14 +37,16 @@ private:
 
 // Calls `hook` on every enabled behaviour of the collider's object and, for a
 // collider below its rigid body, of the body's object; stops once `other` is gone.
-template <class F> void Notify(Collider& c, const Ref<Collider>& other, F&& hook) {
+// `receivers` is scratch space, kept from call to call (deliveries never nest).
+template <class F>
+void Notify(Collider& c, const Ref<Collider>& other, std::vector<Ref<Behaviour>>& receivers,
+            F&& hook) {
     SceneObject* objects[2] = {&c.object(), nullptr};
     if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != objects[0])
         objects[1] = &rb->object();
     for (SceneObject* o : objects) {
         if (!o) continue;
-        std::vector<Ref<Behaviour>> receivers;
-        receivers.reserve(o->behaviours().size());
+        receivers.clear();
         for (auto& b : o->behaviours())
             receivers.emplace_back(b.get());
         for (auto& r : receivers) {
@@ -210,22 +212,26 @@ void PhysicsImpl::Deliver(const ContactEvent& e) {
     }
     switch (e.kind) {
     case ContactEvent::Kind::TriggerEnter:
-        Notify(*a, e.b, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerEnter(x, o); });
+        Notify(*a, e.b, receivers,
+               [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerEnter(x, o); });
         if (Collider* bb = e.b.get())
-            Notify(*bb, e.a, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerEnter(x, o); });
+            Notify(*bb, e.a, receivers,
+                   [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerEnter(x, o); });
         break;
     case ContactEvent::Kind::TriggerExit:
-        Notify(*a, e.b, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerExit(x, o); });
+        Notify(*a, e.b, receivers,
+               [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerExit(x, o); });
         if (Collider* bb = e.b.get())
-            Notify(*bb, e.a, [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerExit(x, o); });
+            Notify(*bb, e.a, receivers,
+                   [](Behaviour& x, Collider& o) { BehaviourHooks::TriggerExit(x, o); });
         break;
     case ContactEvent::Kind::CollisionEnter:
-        Notify(*a, e.b, [&](Behaviour& x, Collider& o) {
+        Notify(*a, e.b, receivers, [&](Behaviour& x, Collider& o) {
             BehaviourHooks::CollisionEnter(x,
                                            MakeCollision(o, e.point, e.normalOnB, e.velB - e.velA));
         });
         if (Collider* bb = e.b.get())
-            Notify(*bb, e.a, [&](Behaviour& x, Collider& o) {
+            Notify(*bb, e.a, receivers, [&](Behaviour& x, Collider& o) {
                 BehaviourHooks::CollisionEnter(
                     x, MakeCollision(o, e.point, -e.normalOnB, e.velA - e.velB));
             });

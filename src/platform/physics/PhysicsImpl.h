@@ -35,7 +35,7 @@ struct ColliderState {
     PhysicsImpl* owner;
     Proxy proxy;
     ShapeKey key;
-    Matrix4x4 lastMatrix;
+    Matrix4x4 lastMatrix; // not kept for a body's own collider, which moves with it
     bool built = false;
     bool main = false; // the shape of its body's btRigidBody, not an object of its own
     std::unique_ptr<btCollisionShape> shape, offsetShape;
@@ -51,6 +51,7 @@ struct BodyState {
     ColliderState* main = nullptr;
     Matrix4x4 lastMatrix;
     bool kinematic = false, gravity = true, freeze = false;
+    bool moved = false; // its object had moved at the last sync
     float mass = 1, drag = 0, angularDrag = 0;
     float sweepExtent = 0; // steps longer than this are swept
     btVector3 prevPos{0, 0, 0}, prevVel{0, 0, 0};
@@ -100,7 +101,8 @@ struct PhysicsImpl {
     std::vector<ContactPair> merged;
     std::vector<FoundContact> found;
     std::vector<ContactEvent> events;
-    std::vector<ContactEvent> deferred; // exits raised while a contact is being delivered
+    std::vector<ContactEvent> deferred;    // exits raised while a contact is being delivered
+    std::vector<Ref<Behaviour>> receivers; // of the contact being delivered
     // The trigger volumes alone, made afresh for the sweeps of a step: a sweep
     // walks this small tree rather than the broadphase and all its arrows.
     btDbvt triggerTree;
@@ -126,7 +128,9 @@ struct PhysicsImpl {
     // bit and the layers it meets; none for a body without a solid collider.
     int GroupOf(const Proxy& p) const;
     int MaskOf(const Proxy& p) const;
-    void Sync();
+    // Brings Bullet up to date with moved objects and changed colliders; before
+    // a step also with changed body settings.
+    void Sync(bool beforeStep);
     void SyncForQuery();
     void Step(float dt);
     void MarkSubtree(SceneObject& root);

@@ -335,17 +335,19 @@ void PhysicsImpl::RefreshAllFilters() {
         Unbuild(*c);
 }
 
-void PhysicsImpl::Sync() {
+void PhysicsImpl::Sync(bool beforeStep) {
     topologyDirty = false;
     for (BodyState* b : bodies) {
         Rigidbody& rb = *b->rb;
-        if (rb.isKinematic != b->kinematic || rb.mass != b->mass || rb.useGravity != b->gravity ||
-            rb.freezeRotation != b->freeze || rb.drag != b->drag ||
-            rb.angularDrag != b->angularDrag)
+        // Mass, drag and the like matter to the step alone, not to queries.
+        if (beforeStep && (rb.isKinematic != b->kinematic || rb.mass != b->mass ||
+                           rb.useGravity != b->gravity || rb.freezeRotation != b->freeze ||
+                           rb.drag != b->drag || rb.angularDrag != b->angularDrag))
             ReaddBody(*b);
         SceneObject& o = rb.object();
         const Matrix4x4& m = o.localToWorldMatrix();
-        if (m.m == b->lastMatrix.m) continue;
+        b->moved = m.m != b->lastMatrix.m;
+        if (!b->moved) continue;
         btTransform t = PoseOf(o, Vector3::zero());
         b->body->setWorldTransform(t);
         if (!b->kinematic) b->body->setInterpolationWorldTransform(t);
@@ -360,8 +362,9 @@ void PhysicsImpl::Sync() {
             Build(c);
             continue;
         }
-        const Matrix4x4& m = o.localToWorldMatrix();
-        bool moved = m.m != c.lastMatrix.m;
+        // A body's own collider moves with the body, which was looked at above.
+        const bool moved =
+            c.main ? c.proxy.body->moved : o.localToWorldMatrix().m != c.lastMatrix.m;
         ShapeKey key{col.shape(), col.center, moved ? o.lossyScale() : c.key.scale, col.isTrigger,
                      o.layer()};
         if (!(key == c.key)) {
@@ -369,8 +372,8 @@ void PhysicsImpl::Sync() {
             Build(c);
             continue;
         }
-        if (!moved) continue;
-        c.lastMatrix = m;
+        if (!moved || c.main) continue;
+        c.lastMatrix = o.localToWorldMatrix();
         if (c.own) {
             c.own->setWorldTransform(PoseOf(o, col.center));
             world->updateSingleAabb(c.own.get());
@@ -382,11 +385,11 @@ void PhysicsImpl::Sync() {
 void PhysicsImpl::SyncForQuery() {
     if (!topologyDirty && host && host->clock().frameCount == queriedFrame) return;
     if (host) queriedFrame = host->clock().frameCount;
-    Sync();
+    Sync(false);
 }
 
 void PhysicsImpl::Step(float dt) {
-    Sync();
+    Sync(true);
     for (BodyState* b : bodies) {
         b->prevPos = b->body->getWorldTransform().getOrigin();
         b->prevVel = b->body->getLinearVelocity();
@@ -403,8 +406,6 @@ void PhysicsImpl::Step(float dt) {
         else
             o.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         b->lastMatrix = o.localToWorldMatrix();
-        // Its own collider moved with it: nothing for the next sync to look at.
-        if (b->main) b->main->lastMatrix = b->lastMatrix;
     }
 }
 
