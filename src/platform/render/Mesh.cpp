@@ -6,8 +6,8 @@ namespace {
 
 // Segments around the y axis and steps of a quarter circle, by detail; 0
 // steps: each shape's own.
-constexpr int kSegments[kMeshDetails] = {24, 12, 8};
-constexpr int kSteps[kMeshDetails] = {0, 3, 2};
+constexpr int kSegments[kMeshDetails] = {24, 12, 8, 8};
+constexpr int kSteps[kMeshDetails] = {0, 3, 2, 1};
 
 // One ring of a surface of revolution: radius and height, and the outward
 // normal in the (radial, y) plane.

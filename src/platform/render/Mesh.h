@@ -22,8 +22,9 @@ struct MeshData {
 };
 
 // How finely round shapes are divided: coarse for figures a few dozen pixels
-// tall, tiny for a few pixels (boxes, planes and quads are the same in all).
-enum class MeshDetail { Fine, Coarse, Tiny };
-inline constexpr int kMeshDetails = 3;
+// tall, tiny for a dozen or so, micro for a handful (a hand or an eye far
+// off); boxes, planes and quads are the same in all.
+enum class MeshDetail { Fine, Coarse, Tiny, Micro };
+inline constexpr int kMeshDetails = 4;
 
 MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Fine);

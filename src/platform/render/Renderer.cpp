@@ -34,7 +34,8 @@ namespace {
 
 constexpr int kMeshKinds = 8;
 
-// Per-instance data of the mesh program: model matrix, colour, emission.
+// Per-instance data of the mesh program: model matrix, colour, emission (rgb)
+// and whether the light shades it (w: 1 or 0).
 struct Instance {
     float model[16];
     float color[4];
@@ -50,17 +51,22 @@ struct GpuMesh {
 // Instanced draws group renderers by what the shader cannot vary per instance.
 struct BatchKey {
     int mesh;
-    bool lit;
     GLuint texture;
     MeshDetail detail;
     bool operator<(const BatchKey& o) const {
-        return std::tie(mesh, lit, texture, detail) < std::tie(o.mesh, o.lit, o.texture, o.detail);
+        return std::tie(mesh, texture, detail) < std::tie(o.mesh, o.texture, o.detail);
     }
 };
 
-// Figures whose largest side spans fewer pixels than these get coarse and
-// tiny meshes.
-constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20;
+// The opaque renderers of one batch with their distances from the camera.
+struct Batch {
+    BatchKey key;
+    std::vector<std::pair<float, Instance>> items;
+    float nearest = 0; // once sorted
+};
+
+// Round shapes fewer pixels across than these get coarse, tiny and micro meshes.
+constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20, kMicroBelowPixels = 8;
 
 // Boxes, planes and quads have one form only.
 bool HasCoarseForm(MeshKind kind) {
@@ -74,17 +80,23 @@ float PixelsPerUnit(const Camera& camera, int frameHeight, float distance) {
     return frameHeight / (2 * std::max(halfHeight, 1e-4f));
 }
 
-// The longest side of the mesh as the object's scale stretches it.
-float LargestSide(MeshKind kind, const Matrix4x4& model) {
-    const float extent = kind == MeshKind::Capsule || kind == MeshKind::Cylinder ? 2.0f
-                         : kind == MeshKind::Torus                               ? 1.3f
-                                                                                 : 1.0f;
-    float side = 0;
-    for (int c = 0; c < 3; ++c)
-        side =
-            std::max(side, std::sqrt(model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] +
-                                     model.m[c][2] * model.m[c][2]));
-    return side * extent;
+// How many pixels across the round part of the mesh is, as the object's scale
+// stretches it: the divisions around a shape's axis only show across its
+// width, so a long thin cylinder (an arrow's shaft) counts by its thickness.
+float RoundSize(MeshKind kind, const Matrix4x4& model) {
+    auto axis = [&](int c) {
+        return std::sqrt(model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] +
+                         model.m[c][2] * model.m[c][2]);
+    };
+    const float across = std::max(axis(0), axis(2)); // the shapes turn about their y axis
+    switch (kind) {
+    case MeshKind::Sphere:
+        return std::max(across, axis(1));
+    case MeshKind::Torus:
+        return across * 1.3f;
+    default:
+        return across;
+    }
 }
 
 struct SpriteRange {
@@ -100,7 +112,7 @@ Instance MakeInstance(const MeshRenderer& r) {
     const Material& m = r.material();
     const Color c = m.color, e = m.emissive;
     const float color[4] = {c.r, c.g, c.b, m.transparent ? c.a : 1.0f};
-    const float emissive[4] = {e.r, e.g, e.b, 0};
+    const float emissive[4] = {e.r, e.g, e.b, m.lit ? 1.0f : 0.0f};
     std::memcpy(in.color, color, sizeof color);
     std::memcpy(in.emissive, emissive, sizeof emissive);
     return in;
@@ -142,6 +154,7 @@ struct Renderer::Impl {
     UiPass uiDrawer;
     RenderStats stats;
 
+    std::vector<Batch> opaque; // of the frame being drawn
     std::vector<Instance> instances;
     std::vector<SpriteVertex> sprites;
     std::vector<SpriteRange> spriteRanges;
@@ -385,7 +398,6 @@ void Renderer::Impl::DrawInstances(const BatchKey& key, size_t first, size_t cou
         gl.UseProgram(p.id);
         currentProgram = p.id;
     }
-    gl.Uniform1i(p.lit, key.lit ? 1 : 0);
     if (textured) {
         gl.ActiveTexture(GL_TEXTURE0);
         gl.BindTexture(GL_TEXTURE_2D, key.texture);
@@ -540,7 +552,8 @@ void Renderer::Impl::Frame(World& world) {
     const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
 
     // Opaque renderers grouped per batch; transparent ones after, far to near.
-    std::map<BatchKey, std::vector<Instance>> opaque;
+    std::map<BatchKey, size_t> batchOf; // index in `opaque`
+    opaque.clear();
     std::vector<std::tuple<float, BatchKey, Instance>> transparent;
     const Vector3 eye = camera->object().position();
     world.components().ForEach<MeshRenderer>([&](MeshRenderer& r) {
@@ -553,23 +566,38 @@ void Renderer::Impl::Frame(World& world) {
         MeshDetail detail = MeshDetail::Fine;
         if (HasCoarseForm(r.mesh)) {
             const float pixels =
-                LargestSide(r.mesh, model) * PixelsPerUnit(*camera, height, distance);
-            if (pixels < kTinyBelowPixels)
+                RoundSize(r.mesh, model) * PixelsPerUnit(*camera, height, distance);
+            if (pixels < kMicroBelowPixels)
+                detail = MeshDetail::Micro;
+            else if (pixels < kTinyBelowPixels)
                 detail = MeshDetail::Tiny;
             else if (pixels < kCoarseBelowPixels)
                 detail = MeshDetail::Coarse;
         }
-        BatchKey key{int(r.mesh), m.lit, texture, detail};
-        if (m.transparent)
+        BatchKey key{int(r.mesh), texture, detail};
+        if (m.transparent) {
             transparent.emplace_back(distance, key, MakeInstance(r));
-        else
-            opaque[key].push_back(MakeInstance(r));
+            return;
+        }
+        auto [it, added] = batchOf.try_emplace(key, opaque.size());
+        if (added) opaque.push_back({key, {}});
+        opaque[it->second].items.emplace_back(distance, MakeInstance(r));
     });
+    // Near to far, within batches and batch by batch from each one's nearest,
+    // so that the depth test turns away what lies behind before it is shaded.
+    auto nearer = [](const auto& a, const auto& b) { return a.first < b.first; };
+    for (Batch& b : opaque) {
+        std::stable_sort(b.items.begin(), b.items.end(), nearer);
+        b.nearest = b.items.front().first;
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](auto& a, auto& b) { return std::get<0>(a) > std::get<0>(b); });
     instances.clear();
-    for (auto& [key, list] : opaque)
-        instances.insert(instances.end(), list.begin(), list.end());
+    for (const Batch& b : opaque)
+        for (const auto& item : b.items)
+            instances.push_back(item.second);
     for (auto& t : transparent)
         instances.push_back(std::get<2>(t));
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -585,9 +613,9 @@ void Renderer::Impl::Frame(World& world) {
     gl.Disable(GL_BLEND);
     SetMeshUniforms(*camera, viewProj, world, env);
     size_t first = 0;
-    for (auto& [key, list] : opaque) {
-        DrawInstances(key, first, list.size());
-        first += list.size();
+    for (const Batch& b : opaque) {
+        DrawInstances(b.key, first, b.items.size());
+        first += b.items.size();
     }
     if (sky) DrawSky(env);
 
@@ -602,8 +630,16 @@ void Renderer::Impl::Frame(World& world) {
     if (!transparent.empty()) {
         SetMeshUniforms(*camera, viewProj, world, env);
         gl.Enable(GL_CULL_FACE);
-        for (size_t i = 0; i < transparent.size(); ++i)
-            DrawInstances(std::get<1>(transparent[i]), first + i, 1);
+        // Neighbours in the far-to-near order that share a batch go in one
+        // instanced draw, which keeps their order.
+        auto same = [](const BatchKey& a, const BatchKey& b) { return !(a < b) && !(b < a); };
+        for (size_t i = 0, run = 1; i < transparent.size(); i += run) {
+            const BatchKey& key = std::get<1>(transparent[i]);
+            run = 1;
+            while (i + run < transparent.size() && same(std::get<1>(transparent[i + run]), key))
+                ++run;
+            DrawInstances(key, first + i, run);
+        }
     }
     DrawSprites(viewProj, *camera, env, shadows, spriteRanges.size(), shadows == 0);
     gl.DepthMask(GL_TRUE);

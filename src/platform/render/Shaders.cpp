@@ -15,9 +15,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aEmissive;
+layout(location = 8) in vec4 aEmissive; // w: 1 when lit
 uniform mat4 uViewProj;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -33,7 +32,7 @@ out vec3 vAdd; // emission and fog, added after the texture
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 light = vec3(1.0);
-    if (uLit != 0) {
+    if (aEmissive.w > 0.5) {
         // The cofactor matrix turns normals as the inverse transpose does, up
         // to a scale the normalisation removes and the sign of the determinant.
         mat3 m = mat3(aModel);
@@ -209,7 +208,6 @@ bool BuildPrograms(const GlApi& gl, bool gles, Programs& p, std::string* error) 
     };
     for (MeshProgram* mesh : {&p.mesh, &p.texturedMesh}) {
         mesh->viewProj = at(mesh->id, "uViewProj");
-        mesh->lit = at(mesh->id, "uLit");
         mesh->texture = at(mesh->id, "uTexture");
         mesh->lightDir = at(mesh->id, "uLightDir");
         mesh->lightColor = at(mesh->id, "uLightColor");

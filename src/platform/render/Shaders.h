@@ -18,8 +18,8 @@ enum Attribute : GLuint {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, lit, texture, lightDir, lightColor, ambientSky, ambientGround, fogColor,
-        fogRange, cameraPos;
+    GLint viewProj, texture, lightDir, lightColor, ambientSky, ambientGround, fogColor, fogRange,
+        cameraPos;
 };
 
 struct SpriteProgram {

@@ -22,7 +22,8 @@ const MeshCase kCases[] = {
 };
 
 TEST(ProceduralMesh, EveryKindIsClosedWellFormedAndFacesOutward) {
-    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny})
+    for (MeshDetail detail :
+         {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny, MeshDetail::Micro})
         for (const MeshCase& c : kCases) {
             SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)) + " detail " +
                          std::to_string(int(detail)));
@@ -66,8 +67,13 @@ TEST(ProceduralMesh, CoarserFormsOfRoundShapesHaveFewerTriangles) {
         SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(kind)));
         const int coarse = BuildMesh(kind, MeshDetail::Coarse).triangleCount();
         EXPECT_LE(coarse * 2, BuildMesh(kind).triangleCount());
-        EXPECT_LT(BuildMesh(kind, MeshDetail::Tiny).triangleCount(), coarse);
+        const int tiny = BuildMesh(kind, MeshDetail::Tiny).triangleCount();
+        EXPECT_LT(tiny, coarse);
+        EXPECT_LE(BuildMesh(kind, MeshDetail::Micro).triangleCount(), tiny);
     }
+    // Figures' heads, hands and limbs far off: a third to a half of the tiny form.
+    EXPECT_EQ(BuildMesh(MeshKind::Sphere, MeshDetail::Micro).triangleCount(), 16);
+    EXPECT_EQ(BuildMesh(MeshKind::Capsule, MeshDetail::Micro).triangleCount(), 32);
     EXPECT_EQ(BuildMesh(MeshKind::Cube, MeshDetail::Tiny).triangleCount(), 12);
 }
 
