@@ -105,6 +105,29 @@ TEST_F(RendererTest, ATransparentQuadBlendsWithWhatIsBehindIt) {
     ExpectColour(At(kW / 2, kH / 2), {128, 0, 128}, 20);
 }
 
+TEST_F(RendererTest, TransparentNeighboursShareOneDrawAndStillBlendFarToNear) {
+    auto quad = [](float z, const char* colour) {
+        return Cube({0, 0, z},
+                    std::string(R"({"color": )") + colour +
+                        R"(, "lit": false, "transparent": true})",
+                    "Quad");
+    };
+    world->LoadJson(SceneJson(quad(3, "[1, 0, 0, 0.5]")));
+    world->Step();
+    const int one = renderer->stats().drawCalls;
+
+    world = std::make_unique<TestWorld>();
+    renderer = MakeRenderer({kW, kH, false});
+    // Listed near first: drawn far first all the same. Lit and unlit go together.
+    world->LoadJson(
+        SceneJson(quad(3, "[1, 0, 0, 0.5]") + "," + quad(6, "[0, 0, 1, 0.5]") + "," +
+                  Cube({0, 0, 9}, R"({"color": [1, 1, 1, 0.5], "transparent": true})", "Quad")));
+    world->Step();
+    EXPECT_EQ(renderer->stats().drawCalls, one);
+    // Over the green sky: half the ambient-lit white, then half blue, then half red.
+    ExpectColour(At(kW / 2, kH / 2), {141, 46, 79}, 12);
+}
+
 TEST_F(RendererTest, FiguresSmallOnScreenAreDrawnWithCoarseMeshes) {
     auto triangles = [&](float z) {
         world = std::make_unique<TestWorld>();
