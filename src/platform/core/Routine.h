@@ -34,7 +34,7 @@ enum class Status : uint8_t { NotStarted, Running, Stopped, Finished };
 // A routine's state, allocated in one block with its coroutine frame, just in
 // front of it (the frame starts where the state ends). The frame may be freed
 // first, when the routine finishes; the state goes with the last reference.
-// What each frame's resume pass reads comes last, next to the frame's start.
+// What a resume reads comes last, next to the frame's start.
 struct alignas(16) State {
     std::function<bool()> until; // Until
     State* target = nullptr;     // Join and Run; holds a reference
@@ -43,17 +43,14 @@ struct alignas(16) State {
     uint64_t run = 0;              // bumped by every start; handles name one run
     State* pendingBelow = nullptr; // allocated, frame not yet handed out (see Routine.cpp)
     uint32_t refs = 0;
+    uint32_t slot = 0; // its place in the scheduler's list, while listed
     bool frameAlive = true;
-    bool listed = false; // in the scheduler's list
-    bool executing = false;
+    bool listed = false;
 
+    bool executing = false;
     Status status = Status::NotStarted;
     WaitKind wait = WaitKind::None;
-    // The first frame in which the resume pass looks at this routine: the one
-    // after its last suspension while it runs and is suspended, else never.
-    int64_t eligibleFrom = INT64_MAX;
     double seconds = 0; // asked for by a Seconds / RealSeconds wait
-    double wakeAt = 0;  // its end on the clock it waits on
 
     static State& Of(coro::coroutine_handle<> h) { return *(static_cast<State*>(h.address()) - 1); }
     // Only while frameAlive.

@@ -20,13 +20,14 @@ void ReleaseAll(const std::vector<State*>& states) {
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    std::vector<State*> all = std::move(running_);
-    running_.clear();
-    for (State* s : all) {
-        s->status = Status::Stopped;
-        s->eligibleFrom = INT64_MAX;
-        s->listed = false;
+    std::vector<State*> all;
+    all.reserve(slots_.size());
+    for (Slot& e : slots_) {
+        e.state->status = Status::Stopped;
+        e.state->listed = false;
+        all.push_back(e.state);
     }
+    slots_.clear();
     ReleaseAll(all);
 }
 
@@ -42,16 +43,18 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
         Log::Warning("a routine cannot start on an inactive object", &owner);
         return {};
     }
+    if (!s->listed) {
+        s->Retain();
+        s->slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({s, kNever, 0, WaitKind::None, false});
+        s->listed = true;
+    }
     s->owner = &owner;
     s->status = Status::Running;
+    slots_[s->slot].running = true;
     s->run++;
     ClearWait(*s);
     ++owner.routineCount_;
-    if (!s->listed) {
-        s->Retain();
-        running_.push_back(s);
-        s->listed = true;
-    }
     RoutineHandle handle(s, s->run);
     // A routine that stopped itself and is started again from its own body
     // goes on from its next wait once this step returns.
@@ -65,15 +68,20 @@ inline void RoutineScheduler::Step(State& s, int64_t frame) {
         ClearWait(s);
     else
         s.wait = WaitKind::None;
+    // The resume pass cannot reach this routine's slot while it runs, and
+    // every way out of the step below sets the slot anew.
     s.executing = true;
-    s.eligibleFrom = INT64_MAX;
     s.frame().resume();
     s.executing = false;
-    // A frame wait, the commonest, needs nothing but the frame number.
-    if (s.status == Status::Running && s.wait == WaitKind::Frames)
-        s.eligibleFrom = frame + 1;
-    else
+    // A frame wait, the commonest, needs nothing but the frame number. The
+    // list may have grown while it ran, so its slot is looked up afresh.
+    if (s.status == Status::Running && s.wait == WaitKind::Frames) {
+        Slot& e = slots_[s.slot];
+        e.eligibleFrom = frame + 1;
+        e.wait = WaitKind::Frames;
+    } else {
         AfterStep(s);
+    }
 }
 
 void RoutineScheduler::AfterStep(State& s) {
@@ -85,32 +93,33 @@ void RoutineScheduler::AfterStep(State& s) {
 }
 
 void RoutineScheduler::Suspend(State& s) {
-    s.eligibleFrom = clock_.frameCount + 1;
+    // A nested routine is started below and then joined like any other.
+    const bool nested = s.wait == WaitKind::Run;
+    if (nested) s.wait = WaitKind::Join;
+    Slot& e = slots_[s.slot];
+    e.eligibleFrom = clock_.frameCount + 1;
+    e.wait = s.wait;
     switch (s.wait) {
     case WaitKind::Seconds:
-        s.wakeAt = clock_.time + s.seconds;
+        e.wakeAt = clock_.time + s.seconds;
         break;
     case WaitKind::RealSeconds:
-        s.wakeAt = clock_.unscaledTime + s.seconds;
+        e.wakeAt = clock_.unscaledTime + s.seconds;
         break;
-    case WaitKind::Join:
-        s.target->joiners.push_back(&s);
-        break;
-    case WaitKind::Run: {
-        // Held here: starting it may finish it and step this routine past the wait.
-        StateRef target(s.target);
-        s.wait = WaitKind::Join;
-        target->joiners.push_back(&s);
-        Start(*s.owner, Routine(target.get()));
-        if (target->status != Status::Running && target->status != Status::Finished) {
-            // The nested routine could not start: carry on rather than wait forever.
-            ClearWait(s);
-            s.wait = WaitKind::Frames;
-        }
-        break;
-    }
     default:
         break;
+    }
+    if (s.wait != WaitKind::Join) return;
+    // Held here: starting it may finish it and step this routine past the wait.
+    StateRef target(s.target);
+    target->joiners.push_back(&s);
+    if (!nested) return;
+    Start(*s.owner, Routine(target.get()));
+    if (target->status != Status::Running && target->status != Status::Finished) {
+        // The nested routine could not start: carry on rather than wait forever.
+        ClearWait(s);
+        s.wait = WaitKind::Frames;
+        slots_[s.slot].wait = WaitKind::Frames;
     }
 }
 
@@ -134,7 +143,11 @@ void RoutineScheduler::Finish(State& s) {
 void RoutineScheduler::Halt(State& s) {
     if (s.status == Status::Running && s.owner) --s.owner->routineCount_;
     s.status = Status::Stopped;
-    s.eligibleFrom = INT64_MAX;
+    if (s.listed) {
+        Slot& e = slots_[s.slot];
+        e.eligibleFrom = kNever;
+        e.running = false;
+    }
     halted_ = true;
 }
 
@@ -145,16 +158,16 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
     if (owner.routineCount_ == 0) return;
-    for (State* s : running_)
-        if (s->owner == &owner && s->status == Status::Running) Halt(*s);
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].running && slots_[i].state->owner == &owner) Halt(*slots_[i].state);
 }
 
-__attribute__((noinline)) bool RoutineScheduler::Ready(State& s) const {
+__attribute__((noinline)) bool RoutineScheduler::Ready(State& s, double wakeAt) const {
     switch (s.wait) {
     case WaitKind::Seconds:
-        return clock_.time + kTimeTolerance >= s.wakeAt;
+        return clock_.time + kTimeTolerance >= wakeAt;
     case WaitKind::RealSeconds:
-        return clock_.unscaledTime + kTimeTolerance >= s.wakeAt;
+        return clock_.unscaledTime + kTimeTolerance >= wakeAt;
     case WaitKind::Until:
         return !s.until || s.until();
     case WaitKind::Join:
@@ -171,30 +184,51 @@ void RoutineScheduler::ResumeReady() {
     // reference, even when a step grows the list.
     const int64_t frame = clock_.frameCount;
     const double now = clock_.time + kTimeTolerance;
-    const size_t listed = running_.size();
+    const size_t listed = slots_.size();
     for (size_t i = 0; i < listed; ++i) {
-        State& s = *running_[i];
-        if (frame < s.eligibleFrom) continue;
+        const Slot& e = slots_[i];
+        if (frame < e.eligibleFrom) continue;
         // Frame and game-time waits, the commonest, are checked here.
-        const WaitKind wait = s.wait;
-        if (wait == WaitKind::Frames || (wait == WaitKind::Seconds ? now >= s.wakeAt : Ready(s)))
+        const WaitKind wait = e.wait;
+        State& s = *e.state;
+        if (wait == WaitKind::Frames) {
+            // Step's work, with what a frame wait leaves unchanged left out.
+            s.wait = WaitKind::None;
+            s.executing = true;
+            s.frame().resume();
+            s.executing = false;
+            if (s.status == Status::Running && s.wait == WaitKind::Frames)
+                slots_[i].eligibleFrom = frame + 1;
+            else
+                AfterStep(s);
+        } else if (wait == WaitKind::Seconds ? now >= e.wakeAt : Ready(s, e.wakeAt)) {
             Step(s, frame);
+        }
     }
     if (!halted_) return;
     halted_ = false;
     std::vector<State*> gone;
-    std::erase_if(running_, [&](State* s) {
-        if (s->status == Status::Running) return false;
-        s->listed = false;
-        gone.push_back(s);
-        return true;
-    });
+    size_t kept = 0;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& e = slots_[i];
+        if (!e.running) {
+            e.state->listed = false;
+            gone.push_back(e.state);
+            continue;
+        }
+        if (kept != i) {
+            e.state->slot = static_cast<uint32_t>(kept);
+            slots_[kept] = e;
+        }
+        ++kept;
+    }
+    slots_.resize(kept);
     ReleaseAll(gone);
 }
 
 size_t RoutineScheduler::runningCount() const {
     size_t n = 0;
-    for (State* s : running_)
-        if (s->status == Status::Running) ++n;
+    for (const Slot& e : slots_)
+        if (e.running) ++n;
     return n;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Routine.h"
 
+#include <climits>
 #include <vector>
 
 struct Clock;
@@ -24,16 +25,29 @@ public:
 
 private:
     using State = routine_detail::State;
-    // Each takes a state that something else keeps alive for the call.
+    using WaitKind = routine_detail::WaitKind;
+    // One listed routine, with what the resume pass checks before it touches
+    // the routine itself, so that routines left waiting cost a read of this list.
+    struct Slot {
+        State* state; // holds one reference for the list
+        int64_t
+            eligibleFrom; // first frame to look at it: after its suspension; never unless running
+        double wakeAt;    // end of a Seconds / RealSeconds wait on its clock
+        WaitKind wait;    // the wait it suspended in
+        bool running;     // its status is Running
+    };
+    static constexpr int64_t kNever = INT64_MAX;
+
+    // Each takes a listed state that something else keeps alive for the call.
     // `frame` is the clock's frame number.
     void Step(State& s, int64_t frame);
     void AfterStep(State& s);
     void Suspend(State& s);
     void Finish(State& s);
     void Halt(State& s);
-    bool Ready(State& s) const;
+    bool Ready(State& s, double wakeAt) const;
 
     const Clock& clock_;
-    std::vector<State*> running_; // each listed state holds one reference for the list
-    bool halted_ = false;         // a listed routine stopped or finished since the last sweep
+    std::vector<Slot> slots_;
+    bool halted_ = false; // a listed routine stopped or finished since the last sweep
 };

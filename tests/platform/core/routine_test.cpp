@@ -368,6 +368,32 @@ TEST_F(RoutineTest, ARoutineThatStopsAndRestartsItselfGoesOnFromItsNextWait) {
     EXPECT_TRUE(r.finished());
 }
 
+TEST_F(RoutineTest, StoppingSomeRoutinesLeavesTheOthersOnTheirOwnWaits) {
+    // Frame tickers and half-second tickers, interleaved; stopping some moves
+    // the others in the world's list, and each must keep its own wait.
+    std::vector<int> ticks(6, 0);
+    auto ticker = [&](int index, WaitAwaiter wait) -> Routine {
+        for (;;) {
+            co_await wait;
+            ++ticks[index];
+        }
+    };
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 6; ++i)
+        handles.push_back(host->StartRoutine(ticker(i, i % 2 ? Wait(0.5) : NextFrame())));
+    w.Step(30);
+    EXPECT_EQ(ticks, (std::vector<int>{30, 1, 30, 1, 30, 1}));
+    host->StopRoutine(handles[0]);
+    host->StopRoutine(handles[1]);
+    w.Step(1);
+    host->StopRoutine(handles[4]);
+    EXPECT_FALSE(handles[4].running());
+    EXPECT_TRUE(handles[5].running());
+    w.Step(29);
+    EXPECT_EQ(ticks, (std::vector<int>{30, 1, 60, 2, 31, 2}));
+    EXPECT_EQ(w->routines().runningCount(), 3u);
+}
+
 TEST(RoutineLifetime, HandlesOutliveTheirWorld) {
     Tracked::live = 0;
     RoutineHandle h;
