@@ -31,6 +31,7 @@ void DeferredDevices::AfterFrame() {
         // off SDL's start and stop calls until it is done.
         opener_ = std::thread([this, audio] {
             device_ = Audio::OpenDevice(*audio, error_);
+            Audio::EndThread();
             opened_.store(true, std::memory_order_release);
         });
 #endif

@@ -61,6 +61,10 @@ unsigned Audio::OpenDevice(Audio& audio, std::string& error) {
     return id;
 }
 
+void Audio::EndThread() {
+    SDL_TLSCleanup();
+}
+
 void Audio::AttachDevice(unsigned device) {
     // Voices started without a device may play clips never synthesised, and
     // synthesising them now would write under the device's thread.

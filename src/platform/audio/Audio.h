@@ -28,6 +28,9 @@ public:
     // own while the game goes on. Returns the device, or 0 with `error` set
     // (SDL audio is then stopped again).
     static unsigned OpenDevice(Audio& audio, std::string& error);
+    // Frees what SDL keeps for a thread it did not start: the last call of a
+    // thread that ran OpenDevice.
+    static void EndThread();
     // Plays through `device` (from OpenDevice for this Audio) from now on; what
     // the null backend was sounding stops. On the game's thread.
     void AttachDevice(unsigned device);
