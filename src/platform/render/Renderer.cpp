@@ -80,24 +80,73 @@ float PixelsPerUnit(const Camera& camera, int frameHeight, float distance) {
     return frameHeight / (2 * std::max(halfHeight, 1e-4f));
 }
 
+// The length of a column of the model matrix: how much it stretches that axis.
+float AxisLength(const Matrix4x4& model, int c) {
+    return std::sqrt(model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] +
+                     model.m[c][2] * model.m[c][2]);
+}
+
 // How many pixels across the round part of the mesh is, as the object's scale
 // stretches it: the divisions around a shape's axis only show across its
 // width, so a long thin cylinder (an arrow's shaft) counts by its thickness.
 float RoundSize(MeshKind kind, const Matrix4x4& model) {
-    auto axis = [&](int c) {
-        return std::sqrt(model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] +
-                         model.m[c][2] * model.m[c][2]);
-    };
-    const float across = std::max(axis(0), axis(2)); // the shapes turn about their y axis
+    const float across = std::max(AxisLength(model, 0), AxisLength(model, 2)); // about y
     switch (kind) {
     case MeshKind::Sphere:
-        return std::max(across, axis(1));
+        return std::max(across, AxisLength(model, 1));
     case MeshKind::Torus:
         return across * 1.3f;
     default:
         return across;
     }
 }
+
+// The radius of a sphere about the mesh's origin that holds all of it, unscaled.
+float BoundingRadius(MeshKind kind) {
+    switch (kind) {
+    case MeshKind::Cube:
+        return 0.867f;
+    case MeshKind::Sphere:
+        return 0.5f;
+    case MeshKind::Capsule:
+    case MeshKind::Cylinder:
+        return 1.119f;
+    case MeshKind::Torus:
+        return 0.668f;
+    case MeshKind::Plane:
+        return 7.072f;
+    default:
+        return 0.708f; // cone, quad
+    }
+}
+
+// The camera's view volume as six planes from its view-projection matrix; a
+// mesh wholly outside one of them is not drawn (it would cost its vertices).
+class Frustum {
+public:
+    explicit Frustum(const Matrix4x4& viewProj) {
+        auto row = [&](int i, int j) { return viewProj.m[j][i]; };
+        for (int k = 0; k < 6; ++k) {
+            const int axis = k / 2;
+            const float sign = k % 2 ? -1.0f : 1.0f;
+            for (int j = 0; j < 4; ++j)
+                planes_[k][j] = row(3, j) + sign * row(axis, j); // -w <= x, y, z <= w
+            const float n =
+                std::sqrt(planes_[k][0] * planes_[k][0] + planes_[k][1] * planes_[k][1] +
+                          planes_[k][2] * planes_[k][2]);
+            for (float& v : planes_[k])
+                v /= std::max(n, 1e-12f);
+        }
+    }
+    bool Touches(Vector3 centre, float radius) const {
+        for (const auto& p : planes_)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        return true;
+    }
+
+private:
+    std::array<std::array<float, 4>, 6> planes_{};
+};
 
 struct SpriteRange {
     GLint first;
@@ -556,12 +605,16 @@ void Renderer::Impl::Frame(World& world) {
     opaque.clear();
     std::vector<std::tuple<float, BatchKey, Instance>> transparent;
     const Vector3 eye = camera->object().position();
+    const Frustum view(viewProj);
     world.components().ForEach<MeshRenderer>([&](MeshRenderer& r) {
         const Material& m = r.material();
         const GLuint texture =
             m.mainTexture ? images.Get(gl, m.mainTexture) : Texture(world, m.texture);
         const Matrix4x4& model = r.object().localToWorldMatrix();
         const Vector3 at(model.m[3][0], model.m[3][1], model.m[3][2]);
+        const float scale =
+            std::max({AxisLength(model, 0), AxisLength(model, 1), AxisLength(model, 2)});
+        if (!view.Touches(at, BoundingRadius(r.mesh) * scale)) return;
         const float distance = Vector3::Distance(eye, at);
         MeshDetail detail = MeshDetail::Fine;
         if (HasCoarseForm(r.mesh)) {

@@ -312,11 +312,11 @@ TEST_F(RendererTest, TheShowcaseSceneDrawsEveryKindOfThing) {
     }
     const RenderStats& s = renderer->stats();
     EXPECT_EQ(s.instances, meshRenderers);
-    // The sky; 9 opaque batches (the two opaque spheres share one; the tall
-    // cylinder keeps its fine mesh while the arrow's two small ones share a
-    // coarse batch); the 2 transparent meshes one by one; shadows, lines with
-    // the trail, particles and text.
-    EXPECT_EQ(s.drawCalls, 1 + 9 + 2 + 4);
+    // The sky; 7 opaque batches (the two opaque spheres share one, the lit and
+    // the unlit cube one, the cylinder, under 64 pixels across, the arrow's two
+    // thin ones a coarse one); the 2 transparent meshes, of different shapes,
+    // one by one; shadows, lines with the trail, particles and text.
+    EXPECT_EQ(s.drawCalls, 1 + 7 + 2 + 4);
     for (const LogLine& line : Log::Lines())
         EXPECT_NE(line.level, LogLevel::Error) << line.message;
     std::string error;
