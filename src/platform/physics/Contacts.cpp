@@ -64,22 +64,25 @@ Collision MakeCollision(Collider& other, btVector3 point, btVector3 normal, btVe
 
 } // namespace
 
-void PhysicsImpl::BuildTriggerTree() {
-    triggerTree.clear();
-    for (const ColliderState* c : colliders) {
-        if (!c->built || !c->proxy.trigger || !c->own) continue;
-        const btBroadphaseProxy* handle = c->own->getBroadphaseHandle();
-        if (!handle) continue;
-        triggerTree.insert(btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax),
-                           c->own.get());
-    }
-    triggerTreeReady = true;
+void PhysicsImpl::PlaceTrigger(ColliderState& c) {
+    const btBroadphaseProxy* handle = c.own->getBroadphaseHandle();
+    if (!handle) return;
+    btDbvtVolume volume = btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax);
+    if (c.triggerLeaf)
+        triggerTree.update(c.triggerLeaf, volume);
+    else
+        c.triggerLeaf = triggerTree.insert(volume, c.own.get());
+}
+
+void PhysicsImpl::RemoveTrigger(ColliderState& c) {
+    if (!c.triggerLeaf) return;
+    triggerTree.remove(c.triggerLeaf);
+    c.triggerLeaf = nullptr;
 }
 
 void PhysicsImpl::Sweep(BodyState& b) {
     btVector3 to = b.body->getWorldTransform().getOrigin();
     if ((to - b.prevPos).length2() <= b.sweepExtent * b.sweepExtent) return;
-    if (!triggerTreeReady) BuildTriggerTree();
     if (triggerTree.empty()) return;
     const Proxy& self = b.main->proxy;
     SweepCallback cb(*this, self, b.prevPos, to);
@@ -141,10 +144,8 @@ void PhysicsImpl::GatherAndDispatch() {
         found.push_back({PairKey(a->GetInstanceID(), b->GetInstanceID()), a, b,
                          pa.trigger || pb.trigger, p.getPositionWorldOnB(), normal});
     }
-    triggerTreeReady = false;
     for (BodyState* b : bodies)
         if (b->dynamic() && b->main && b->sweepExtent > 0) Sweep(*b);
-    triggerTree.clear();
     std::stable_sort(found.begin(), found.end(),
                      [](const FoundContact& x, const FoundContact& y) { return x.key < y.key; });
     found.erase(

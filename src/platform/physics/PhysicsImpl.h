@@ -32,6 +32,7 @@ struct ShapeKey {
 
 struct ColliderState {
     Collider* collider;
+    SceneObject* object; // the collider's, kept here to spare a load per sync
     PhysicsImpl* owner;
     Proxy proxy;
     ShapeKey key;
@@ -40,10 +41,12 @@ struct ColliderState {
     bool main = false; // the shape of its body's btRigidBody, not an object of its own
     std::unique_ptr<btCollisionShape> shape, offsetShape;
     std::unique_ptr<btCollisionObject> own;
+    btDbvtNode* triggerLeaf = nullptr; // its leaf in the trigger tree
 };
 
 struct BodyState {
     Rigidbody* rb;
+    SceneObject* object; // the body's, kept here to spare a load per sync
     PhysicsImpl* owner;
     Proxy proxy;
     btEmptyShape empty;
@@ -103,11 +106,10 @@ struct PhysicsImpl {
     std::vector<ContactEvent> events;
     std::vector<ContactEvent> deferred;    // exits raised while a contact is being delivered
     std::vector<Ref<Behaviour>> receivers; // of the contact being delivered
-    // The trigger volumes alone, made afresh for the sweeps of a step: a sweep
+    // The trigger volumes alone, kept where the broadphase has them: a sweep
     // walks this small tree rather than the broadphase and all its arrows.
     btDbvt triggerTree;
     btAlignedObjectArray<const btDbvtNode*> sweepStack; // kept from sweep to sweep
-    bool triggerTreeReady = false;
     int dispatching = 0;
     std::array<uint32_t, 32> layerMasks;
     bool topologyDirty = true;
@@ -142,7 +144,9 @@ struct PhysicsImpl {
     // Contacts.
     void GatherAndDispatch();
     void Sweep(BodyState& b);
-    void BuildTriggerTree();
+    // A trigger's leaf in the trigger tree: put where its broadphase box is, or taken out.
+    void PlaceTrigger(ColliderState& c);
+    void RemoveTrigger(ColliderState& c);
     void Dispatch(const ContactEvent& e);
     void Deliver(const ContactEvent& e);
     btVector3 VelocityOf(const Collider& c) const;

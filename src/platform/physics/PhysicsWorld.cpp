@@ -151,6 +151,7 @@ void PhysicsImpl::Register(Collider& c) {
     if (c.state_) return;
     c.state_ = std::make_unique<ColliderState>();
     c.state_->collider = &c;
+    c.state_->object = &c.object();
     c.state_->owner = this;
     colliders.push_back(c.state_.get());
     topologyDirty = true;
@@ -180,6 +181,7 @@ void PhysicsImpl::Register(Rigidbody& rb) {
     rb.state_ = std::make_unique<BodyState>();
     BodyState& s = *rb.state_;
     s.rb = &rb;
+    s.object = &rb.object();
     s.owner = this;
     s.proxy.body = &s;
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &s.empty);
@@ -253,6 +255,7 @@ void PhysicsImpl::Build(ColliderState& s) {
         s.own->setWorldTransform(PoseOf(o, c.center));
         s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         world->addCollisionObject(s.own.get(), GroupOf(s.proxy), MaskOf(s.proxy));
+        if (c.isTrigger) PlaceTrigger(s);
     }
     s.built = true;
 }
@@ -267,6 +270,7 @@ void PhysicsImpl::Unbuild(ColliderState& s) {
         b.body->setUserPointer(&b.proxy);
         if (!b.removing) ReaddBody(b);
     } else if (s.own) {
+        RemoveTrigger(s);
         world->removeCollisionObject(s.own.get());
     }
     s.own.reset();
@@ -338,13 +342,15 @@ void PhysicsImpl::RefreshAllFilters() {
 void PhysicsImpl::Sync(bool beforeStep) {
     topologyDirty = false;
     for (BodyState* b : bodies) {
-        Rigidbody& rb = *b->rb;
         // Mass, drag and the like matter to the step alone, not to queries.
-        if (beforeStep && (rb.isKinematic != b->kinematic || rb.mass != b->mass ||
-                           rb.useGravity != b->gravity || rb.freezeRotation != b->freeze ||
-                           rb.drag != b->drag || rb.angularDrag != b->angularDrag))
-            ReaddBody(*b);
-        SceneObject& o = rb.object();
+        if (beforeStep) {
+            const Rigidbody& rb = *b->rb;
+            if (rb.isKinematic != b->kinematic || rb.mass != b->mass ||
+                rb.useGravity != b->gravity || rb.freezeRotation != b->freeze ||
+                rb.drag != b->drag || rb.angularDrag != b->angularDrag)
+                ReaddBody(*b);
+        }
+        SceneObject& o = *b->object;
         const Matrix4x4& m = o.localToWorldMatrix();
         b->moved = m.m != b->lastMatrix.m;
         if (!b->moved) continue;
@@ -357,7 +363,7 @@ void PhysicsImpl::Sync(bool beforeStep) {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
         Collider& col = *c.collider;
-        SceneObject& o = col.object();
+        SceneObject& o = *c.object;
         if (!c.built) {
             Build(c);
             continue;
@@ -377,6 +383,7 @@ void PhysicsImpl::Sync(bool beforeStep) {
         if (c.own) {
             c.own->setWorldTransform(PoseOf(o, col.center));
             world->updateSingleAabb(c.own.get());
+            if (c.triggerLeaf) PlaceTrigger(c);
         }
     }
     topologyDirty = false;
@@ -398,7 +405,7 @@ void PhysicsImpl::Step(float dt) {
     for (BodyState* b : bodies) {
         if (b->kinematic) continue;
         const btTransform& t = b->body->getWorldTransform();
-        SceneObject& o = b->rb->object();
+        SceneObject& o = *b->object;
         // A body that does not spin keeps its rotation (Bullet's differs from it
         // by rounding alone), which spares the matrix-to-quaternion conversion.
         if (b->body->getAngularVelocity().isZero())
