@@ -186,6 +186,20 @@ TEST_F(RendererTest, OneOrFiveHundredInstancesCostTheSameDrawCalls) {
     EXPECT_EQ(renderer->stats().drawCalls, one);
 }
 
+TEST_F(RendererTest, OnlyMeshesOutsideTheViewAreLeftOut) {
+    const std::string unlit = R"({"color": [1, 0, 0, 1], "lit": false})";
+    Scene* scene =
+        world->LoadJson(SceneJson(Cube({0, 0, 4}, unlit) + "," + Cube({0, 0, -5}, unlit) + "," +
+                                  Cube({30, 0, 4}, unlit) + "," + Cube({0, -0.8f, -3}, unlit)));
+    ASSERT_TRUE(scene);
+    // The last one, a long bar under the camera, has its centre behind it but
+    // reaches into the bottom of the view.
+    scene->GetRootObjects()[5]->SetLocalScale({1, 1, 8});
+    world->Step();
+    EXPECT_EQ(renderer->stats().instances, 2) << "behind the camera and far to the side: left out";
+    ExpectColour(At(kW / 2, kH - 2), {255, 0, 0}, 10);
+}
+
 TEST_F(RendererTest, PerObjectColourChangesOnlyThatObject) {
     Scene* scene = world->LoadJson(
         SceneJson(Cube({-0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})") + "," +
