@@ -9,15 +9,14 @@
 //
 // A Routine is a counted reference to one routine; the world holds one while
 // it runs. Its coroutine frame (locals and copied parameters) is freed when it
-// finishes or when nothing refers to it any more; its state, read by old
-// routines and handles, lives as long as they do.
+// finishes or when nothing refers to it any more; its state, which old
+// Routine and RoutineHandle values still read, lives as long as they do.
 // Write routines as functions or member functions: parameters are copied into
 // the frame, while the captures of a coroutine lambda die with the lambda.
 #pragma once
 
 #include "platform/core/Coroutine.h"
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,7 +53,9 @@ struct alignas(16) State {
 
     static State& Of(coro::coroutine_handle<> h) { return *(static_cast<State*>(h.address()) - 1); }
     // Only while frameAlive.
-    coro::coroutine_handle<> frame() { return coro::coroutine_handle<>::from_address(this + 1); }
+    coro::coroutine_handle<> frame() {
+        return coro::coroutine_handle<>::from_address(static_cast<void*>(this + 1));
+    }
     void Retain() { ++refs; }
     void Release() {
         if (--refs == 0) Free();

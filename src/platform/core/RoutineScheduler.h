@@ -4,7 +4,7 @@
 
 #include "platform/core/Routine.h"
 
-#include <climits>
+#include <cstdint>
 #include <vector>
 
 struct Clock;
