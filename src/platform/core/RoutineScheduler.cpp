@@ -162,6 +162,7 @@ void RoutineScheduler::StopAll(Behaviour& owner) {
         if (slots_[i].running && slots_[i].state->owner == &owner) Halt(*slots_[i].state);
 }
 
+// Out of line: the rarer waits stay out of the resume pass's loop.
 __attribute__((noinline)) bool RoutineScheduler::Ready(State& s, double wakeAt) const {
     switch (s.wait) {
     case WaitKind::Seconds:
