@@ -146,8 +146,15 @@ void LevelFrames(benchmark::State& state) {
     state.counters["triangles"] = r.stats().triangles;
     state.counters["instances"] = r.stats().instances;
 }
+// The worst volley runs whole volleys, so that every build draws the same frames.
 BENCHMARK(LevelFrames)
-    ->DenseRange(0, 12)
+    ->Arg(0)
+    ->Iterations(2 * bench::kFramesPerVolley)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(LevelFrames)
+    ->DenseRange(1, 12)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
