@@ -73,11 +73,12 @@ private:
 // Builds a document member by member and gives its text, members in the
 // order written. Doubles are written in a short form (nearly always the
 // shortest) that reads back as the same double: 0.1, 37.3, 1e-07, 1.0, -0.0;
-// NaN and the
-// infinities, which JSON cannot hold, are written as null.
-//   JsonWriter w;  w.BeginObject("Game");  w.Write("Level", 3);  w.End();
-//   w.BeginArray("Scores");  w.Add(12.5);  w.End();  w.Text();  //
-//   {"Game":{"Level":3},"Scores":[12.5]}
+// NaN and the infinities, which JSON cannot hold, are written as null. Text
+// that is not UTF-8 is written with replacement characters.
+//   JsonWriter w;
+//   w.BeginObject("Game");  w.Write("Level", 3);  w.End();
+//   w.BeginArray("Scores");  w.Add(12.5);  w.End();
+//   w.Text();  // {"Game":{"Level":3},"Scores":[12.5]}
 // Keyed calls belong inside an object (the top level is one), Add and the
 // keyless Begin calls inside an array; a call in the wrong place is a
 // mistake of the caller's, stopped by an assert and otherwise dropped.
