@@ -432,7 +432,7 @@ void Autoplay::Release(World& world, Bow* bow) {
     phase_ = Phase::Waiting;
 }
 
-void Autoplay::Click(World& world, Vector2 at) {
+void Autoplay::Click(Vector2 at) {
     clickAt_ = at;
     clicking_ = true;
     Feed([this, at](World& w) { input_.PointerPress(w, 0, at); });
@@ -447,7 +447,7 @@ void Autoplay::EndScreen(World& world) {
         const Button* next = win ? win->continueButton.get() : nullptr;
         if (!next) return Stop("no win screen with a continue button");
         if (!next->IsInteractable() || !next->object().activeInHierarchy()) return;
-        Click(world, Centre(*next));
+        Click(Centre(*next));
         phase_ = Phase::Starting;
         phaseTime_ = world.clock().time;
         return;
@@ -462,7 +462,7 @@ void Autoplay::EndScreen(World& world) {
     const Button* restart = lose ? lose->restartButton.get() : nullptr;
     if (!restart) return Stop("no lose screen with a restart button");
     if (!restart->IsInteractable() || !restart->object().activeInHierarchy()) return;
-    Click(world, Centre(*restart));
+    Click(Centre(*restart));
     skipTo_ = last.level + 1;
     phase_ = Phase::Starting;
     phaseTime_ = world.clock().time;
@@ -479,10 +479,10 @@ void Autoplay::Console(World& world) {
     if (!toggle || !field || !load) return Stop("the level console is incomplete");
     switch (consoleStep_++) {
     case 0:
-        if (!console->isOpen) return Click(world, Centre(*toggle));
+        if (!console->isOpen) return Click(Centre(*toggle));
         break;
     case 1:
-        return Click(world, Centre(*field));
+        return Click(Centre(*field));
     case 2:
         // Whatever an earlier jump left in the field goes first, a key at a time.
         if (!field->text.empty()) {
@@ -494,7 +494,7 @@ void Autoplay::Console(World& world) {
         Feed([this, text = std::to_string(skipTo_)](World& w) { input_.AddText(w, text); });
         break;
     default:
-        Click(world, Centre(*load));
+        Click(Centre(*load));
         phase_ = Phase::Starting;
         phaseTime_ = world.clock().time;
         break;

@@ -66,7 +66,7 @@ private:
     void Release(World& world, Bow* bow);
     void EndScreen(World& world);
     void Console(World& world);
-    void Click(World& world, Vector2 at);
+    void Click(Vector2 at);
     void Finish(World& world, bool won, const std::string& note);
     std::vector<ShotTarget> Targets(World& world);
     Bow* FindBow(World& world);
