@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // What ALSA says while SDL probes is config noise about missing cards; SDL
@@ -9,6 +10,7 @@ namespace {
 void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
+#endif
 
 // The library is opened by name rather than linked: SDL may load it on its
 // own, and the same soname gives the same library, so the handler set here is

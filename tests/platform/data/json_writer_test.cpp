@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -124,8 +124,11 @@ TEST(JsonWriter, DoublesReadBackBitForBit) {
     for (size_t i = 0; i < all.size(); ++i) {
         double back = 1;
         ASSERT_TRUE(all[i].ToDouble(back)) << i;
-        EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(cases[i].value))
-            << cases[i].value << " came back as " << back;
+        // Bit for bit, so that -0.0 and 0.0 differ (the browser build's library has no bit_cast).
+        uint64_t got = 0, want = 0;
+        std::memcpy(&got, &back, sizeof got);
+        std::memcpy(&want, &cases[i].value, sizeof want);
+        EXPECT_EQ(got, want) << cases[i].value << " came back as " << back;
     }
 }
 
