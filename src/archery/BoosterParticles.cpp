@@ -14,6 +14,10 @@ void BoosterParticles::OnTriggerEnter(Collider& other) {
     if (ObjectTags::IsArrow(o.tag) && checkedIds_.contains(o.GetInstanceID())) return;
     checkedArrows.emplace_back(o);
     checkedIds_.insert(o.GetInstanceID());
-    if (const SceneObject* burst = particlesPref.get()) Instantiate(*burst, &object());
+    const SceneObject* burst = particlesPref.get();
+    if (burst && burstFrame_ != world().clock().frameCount) {
+        burstFrame_ = world().clock().frameCount;
+        Instantiate(*burst, &object());
+    }
     Audio::PlayEffect(SoundEffect::GatePass);
 }

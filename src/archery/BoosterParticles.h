@@ -1,10 +1,12 @@
 // A burst on a fire or ice gate when something passes: once per arrow object
-// for the whole level, at every entry for anything else.
+// for the whole level, at every entry for anything else, and at most one a
+// frame (those of one frame would stand one on another at the gate).
 #pragma once
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -20,4 +22,5 @@ protected:
 
 private:
     std::unordered_set<int> checkedIds_; // the instance ids of checkedArrows, for the lookup
+    int64_t burstFrame_ = -1;            // the frame of the last burst
 };

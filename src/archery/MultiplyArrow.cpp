@@ -64,7 +64,12 @@ void MultiplyArrow::OnTriggerEnter(Collider& other) {
     SceneObject& arrow = other.object();
     if (!ObjectTags::IsArrow(arrow.tag) || checkedIds_.contains(arrow.GetInstanceID())) return;
     Check(arrow);
-    if (!AtFinish()) CreateParticles();
+    // Bursts stand at the gate itself, so those of arrows entering in one frame
+    // would lie one on another: a volley through a gate gets one a frame.
+    if (!AtFinish() && burstFrame_ != world().clock().frameCount) {
+        burstFrame_ = world().clock().frameCount;
+        CreateParticles();
+    }
     StartRoutine(Spawn(arrowPref, arrow, arrow.position(), arrow.rotation()));
     if (isViabrate) {
         StartRoutine(Timer());

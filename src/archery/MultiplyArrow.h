@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Render.h"
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -49,4 +50,5 @@ private:
     // The instance ids of checkedArrows: a volley of a thousand arrows asks for
     // each of them, which a walk of the list would make quadratic.
     std::unordered_set<int> checkedIds_;
+    int64_t burstFrame_ = -1; // the frame of the last burst
 };

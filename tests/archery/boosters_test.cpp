@@ -150,6 +150,21 @@ TEST(Boosters, ABoosterGateBurstsOncePerArrowForTheWholeLevel) {
     EXPECT_EQ(count(), 2u);
 }
 
+TEST(Boosters, ArrowsEnteringABoosterGateInOneFrameMakeOneBurstButEachItsSound) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.objects = R"(
+        {"template": "templates/archery/ice_gate.json", "name": "Ice gate", "position": [0, 2, 5]},)"}));
+    SceneObject* gate = a.Root("Ice gate");
+    BoosterParticles& bursts = *gate->GetBehaviour<BoosterParticles>();
+    SceneObject* first = a.Shoot(20);
+    a.Shoot(20);
+    a.StepUntil([&] { return !bursts.checkedArrows.empty(); });
+    EXPECT_EQ(bursts.checkedArrows.size(), 2u) << "both entered in one frame";
+    EXPECT_EQ(ChildrenNamed(*gate, "Ice Burst").size(), 1u);
+    EXPECT_EQ(a.Plays(SoundEffect::GatePass), 2);
+    EXPECT_EQ(first->tag, "IceArrow");
+}
+
 TEST(Boosters, ABurstRemovesItselfOnceItsEffectHasPlayed) {
     ArcheryWorld a;
     ASSERT_TRUE(a.Load({.objects = R"(

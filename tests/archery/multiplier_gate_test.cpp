@@ -86,6 +86,20 @@ TEST(MultiplierGate, AOneGateMakesNoCloneButStillBurstsAndTaps) {
     EXPECT_EQ(a.Taps(), 1);
 }
 
+TEST(MultiplierGate, ArrowsEnteringInOneFrameMakeOneBurstAndALaterOneAnother) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.arrows = 10, .objects = Gate("x1", 1, 6)}));
+    MultiplyArrow& gate = GateOf(a, "x1");
+    for (int i = 0; i < 3; ++i)
+        a.Shoot(25);
+    a.StepUntil([&] { return !gate.checkedArrows.empty(); });
+    EXPECT_EQ(gate.checkedArrows.size(), 3u) << "the three entered in one frame";
+    EXPECT_EQ(Bursts(gate.object()), 1);
+    a.Shoot(25);
+    a.StepUntil([&] { return gate.checkedArrows.size() == 4; });
+    EXPECT_EQ(Bursts(gate.object()), 2);
+}
+
 TEST(MultiplierGate, ArrowsWithinOneSecondGiveOneTap) {
     ArcheryWorld a;
     ASSERT_TRUE(a.Load({.arrows = 10, .objects = Gate("x1", 1, 6)}));
