@@ -3,6 +3,7 @@
 // the game's world, each beside a bare Bullet world holding the same bodies.
 // And one trajectory preview of the shipped template (all its casts), beside
 // the same casts through the engine's queries and made directly on Bullet.
+#include "BareBullet.h"
 #include "GameTypes.h"
 #include "archery/ArrowHolder.h"
 #include "archery/ArrowManager.h"
@@ -17,7 +18,6 @@
 #include "platform/tween/Tween.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -139,12 +139,7 @@ struct Volley {
 // Bullet alone: the volley's arrows as boxes with the engine's swept-sphere
 // settings, the three gates as volumes without contact response, arrows kept
 // apart from arrows by their filter as the layer matrix keeps them.
-struct BareVolley {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct BareVolley : BareBulletWorld {
     btBoxShape arrowShape{btVector3(kArrowBox.x / 2, kArrowBox.y / 2, kArrowBox.z / 2)};
     btBoxShape gateShape{
         btVector3(kVolleyGateBox.x / 2, kVolleyGateBox.y / 2, kVolleyGateBox.z / 2)};

@@ -1,11 +1,11 @@
 // One physics step with 500 flying arrows, 200 trigger gates and a ground,
 // through the engine and through a bare Bullet world with the same bodies;
 // and one trajectory preview's worth of ray casts.
+#include "BareBullet.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -62,12 +62,7 @@ struct EngineScene {
     }
 };
 
-struct BareScene {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct BareScene : BareBulletWorld {
     btBoxShape groundShape{btVector3(100, 0.05f, 100)};
     btBoxShape gateShape{btVector3(kGateSize.x / 2, kGateSize.y / 2, kGateSize.z / 2)};
     btBoxShape arrowShape{btVector3(kArrowSize.x / 2, kArrowSize.y / 2, kArrowSize.z / 2)};

@@ -3,13 +3,13 @@
 // level's tweens and animators running. One whole headless frame
 // (`World::Frame`) beside one step of a bare Bullet world holding the same
 // bodies, in the same run.
+#include "BareBullet.h"
 #include "VolleyScene.h"
 
 #include "arena/Enemy.h"
 #include "platform/particles/ParticleSystem.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <memory>
@@ -72,12 +72,7 @@ BENCHMARK(BM_WorstVolleyFrame)->Iterations(4 * kVolleyFrames)->Unit(benchmark::k
 // Baseline: a bare Bullet world holding the same bodies as the level's
 // colliders (shape, size, place, trigger or solid, layer masks), the arrows
 // dynamic with the engine's continuous collision, one step per frame.
-struct BareVolley {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct BareVolley : BareBulletWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btRigidBody*> arrows;

@@ -25,21 +25,28 @@ struct GameRun {
     }
 };
 
-// Starts `volley args...` with stderr going to `errFile`; returns its pid (or -1).
-inline pid_t StartGame(const std::vector<std::string>& args, const std::string& errFile) {
+// Starts `volley args...` with `actions` (none: the test's own streams); its pid, or -1.
+inline pid_t SpawnGame(const std::vector<std::string>& args,
+                       const posix_spawn_file_actions_t* actions) {
     std::vector<std::string> all{VOLLEY_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, VOLLEY_BINARY, actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    return pid;
+}
+
+// Starts `volley args...` with stderr going to `errFile`; returns its pid (or -1).
+inline pid_t StartGame(const std::vector<std::string>& args, const std::string& errFile) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, VOLLEY_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    const pid_t pid = SpawnGame(args, &actions);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -67,13 +74,5 @@ inline GameRun RunGameBinary(const std::vector<std::string>& args, const std::st
 
 // Runs the game to its end with the test's own output streams; its exit status.
 inline int RunGame(const std::vector<std::string>& args) {
-    std::vector<std::string> all{VOLLEY_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, VOLLEY_BINARY, nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
-    return WaitGame(pid);
+    return WaitGame(SpawnGame(args, nullptr));
 }
