@@ -1,5 +1,6 @@
 #include "archery/Arrow.h"
 
+#include "archery/ArrowGate.h"
 #include "archery/ArrowHolder.h"
 #include "archery/ArrowManager.h"
 #include "arena/PlatformManager.h"
@@ -79,7 +80,7 @@ void Arrow::Multiply(Ref<SceneObject> originArrow) {
     rb->SetVelocity(velocity);
 }
 
-SceneObject* Arrow::SetKind(const char* tag, SceneObject* look) {
+SceneObject* Arrow::Become(const char* tag, SceneObject* look) {
     object().tag = tag;
     for (const Ref<SceneObject>& each : {standartArrow, fireArrow, iceArrow})
         if (SceneObject* o = each.get()) o->SetActive(o == look);
@@ -87,15 +88,27 @@ SceneObject* Arrow::SetKind(const char* tag, SceneObject* look) {
 }
 
 SceneObject* Arrow::SetArrowOnFire() {
-    return SetKind("FireArrow", fireArrow.get());
+    return Become("FireArrow", fireArrow.get());
 }
 
 SceneObject* Arrow::SetArrowOnIce() {
-    return SetKind("IceArrow", iceArrow.get());
+    return Become("IceArrow", iceArrow.get());
 }
 
 SceneObject* Arrow::SetNormal() {
-    return SetKind("Arrow", standartArrow.get());
+    return Become("Arrow", standartArrow.get());
+}
+
+SceneObject* Arrow::SetKind(ArrowKind kind) {
+    switch (kind) {
+    case ArrowKind::Fire:
+        return SetArrowOnFire();
+    case ArrowKind::Ice:
+        return SetArrowOnIce();
+    case ArrowKind::Normal:
+        break;
+    }
+    return SetNormal();
 }
 
 void Arrow::LeaveHolderList() {
@@ -119,8 +132,9 @@ void Arrow::Land() {
 void Arrow::OnTriggerEnter(Collider& other) {
     const SceneObject& o = other.object();
     if (o.CompareTag("Enemy")) LeaveHolderList();
-    if (o.CompareTag("FireBooster")) SetArrowOnFire();
-    if (o.CompareTag("IceBooster")) SetArrowOnIce();
+    // A gate that gives its kind gives it at every entry.
+    if (const ArrowGate* gate = ArrowGate::Of(o))
+        if (const std::optional<ArrowKind> kind = gate->Effect().kind) SetKind(*kind);
 }
 
 void Arrow::OnCollisionEnter(const Collision& collision) {

@@ -3,6 +3,7 @@
 // meets, and back to the pool 10 seconds after it is done.
 #pragma once
 
+#include "archery/ObjectTags.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Physics.h"
@@ -33,6 +34,7 @@ public:
     SceneObject* SetArrowOnFire();
     SceneObject* SetArrowOnIce();
     SceneObject* SetNormal();
+    SceneObject* SetKind(ArrowKind kind);
     // Asks for the return to the pool, 10 seconds after the first request.
     void ReturnToPool();
     static constexpr float kReturnDelay = 10;
@@ -60,7 +62,7 @@ private:
     void LeaveHolderList();
     // Out of the list, stopped and pinned where it is, marked landed.
     void Land();
-    SceneObject* SetKind(const char* tag, SceneObject* look);
+    SceneObject* Become(const char* tag, SceneObject* look);
     // `effect` at the point of contact, within the supply's budget of the frame.
     void PlayImpact(const Ref<SceneObject>& effect, const Collision& collision);
 

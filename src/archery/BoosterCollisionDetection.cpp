@@ -1,10 +1,15 @@
 #include "archery/BoosterCollisionDetection.h"
 
+#include "archery/ArrowGate.h"
 #include "platform/physics/Physics.h"
 
 namespace {
 
-constexpr const char* kMultiplierTag = "Multiplier";
+// The markers swell inside the gates the preview lights.
+bool GlowingGate(const Collider& other) {
+    const ArrowGate* gate = ArrowGate::Of(other.object());
+    return gate && gate->Glow();
+}
 
 } // namespace
 
@@ -23,13 +28,13 @@ void BoosterCollisionDetection::OnCreate() {
 }
 
 void BoosterCollisionDetection::OnTriggerEnter(Collider& other) {
-    if (!other.object().CompareTag(kMultiplierTag)) return;
+    if (!GlowingGate(other)) return;
     inGate_ = true;
     ScaleMarkers(swollenScale, true);
 }
 
 void BoosterCollisionDetection::OnTriggerExit(Collider& other) {
-    if (!other.object().CompareTag(kMultiplierTag)) return;
+    if (!GlowingGate(other)) return;
     inGate_ = false;
     ScaleMarkers(originalScale, false);
 }

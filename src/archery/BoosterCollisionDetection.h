@@ -1,6 +1,7 @@
-// On each preview marker (see TrajectoryRenderer.h): while a marker is inside a
-// multiplier gate's volume every marker of the preview swells and takes the
-// gate colour, so the aimed path shows that it runs through a gate.
+// On each preview marker (see TrajectoryRenderer.h): while a marker is inside the
+// volume of a gate with a glow (see ArrowGate::Glow) every marker of the preview
+// swells and takes the gate colour, so the aimed path shows that it runs
+// through a gate.
 #pragma once
 
 #include "archery/TrajectoryRenderer.h"

@@ -1,26 +1,32 @@
-// A burst on a fire or ice gate when something passes: once per arrow object
-// for the whole level, at every entry for anything else, and at most one a
-// frame (those of one frame would stand one on another at the gate).
+// A fire or ice gate: every arrow crossing it takes the gate's kind, told by
+// the gate's tag (FireBooster, IceBooster). A burst when something passes:
+// once per arrow object for the whole level, at every entry for anything
+// else, and at most one a frame (those of one frame would stand one on
+// another at the gate).
 #pragma once
 
-#include "platform/core/Behaviour.h"
+#include "archery/ArrowGate.h"
+#include "archery/ArrowMemory.h"
 #include "platform/core/SceneObject.h"
 
 #include <cstdint>
-#include <unordered_set>
-#include <vector>
 
-class BoosterParticles : public Behaviour {
+class BoosterParticles : public ArrowGate {
 public:
-    Ref<SceneObject> particlesPref;              // the burst, made a child of the gate
-    std::vector<Ref<SceneObject>> checkedArrows; // arrows that have burst here; never emptied
+    Ref<SceneObject> particlesPref; // the burst, made a child of the gate
+    ArrowMemory checkedArrows;      // arrows that have burst here; never emptied
 
     void fields(FieldVisitor& v) override;
+
+    GateEffect Effect() const override;
+    // The text of its label ("FIRE", "ICE").
+    std::string Label() const override;
+    TextLabel* LabelText() const override;
+    Color Ink() const override;
 
 protected:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    std::unordered_set<int> checkedIds_; // the instance ids of checkedArrows, for the lookup
-    int64_t burstFrame_ = -1;            // the frame of the last burst
+    int64_t burstFrame_ = -1; // the frame of the last burst
 };

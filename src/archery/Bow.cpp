@@ -67,8 +67,7 @@ void Bow::GetBoosters() {
         if (auto* gate = finalBooster->GetBehaviourInChildren<MultiplyArrow>(true)) {
             gate->multiplier = finalBoosterMultiplier;
             // A gate that was already live has labelled itself with its old number.
-            if (TextLabel* label = gate->multiplierText.get())
-                label->SetText("x" + std::to_string(gate->multiplier));
+            if (TextLabel* label = gate->LabelText()) label->SetText(gate->Label());
             gate->turnOffGlow();
         } else {
             Log::Warning("Bow on '" + object().name + "': the final gate '" + finalBooster->name +

@@ -1,6 +1,5 @@
 #include "archery/TrajectoryRenderer.h"
 
-#include "arena/PlatformManager.h"
 #include "kit/NeaonActivator.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -43,9 +42,8 @@ void TrajectoryRenderer::OnStart() {
 
 void TrajectoryRenderer::ShowTrajectory(Vector3 origin, Vector3 speed) {
     int total = 0;
-    std::vector<Ref<SceneObject>> circlesToLight;
+    std::vector<Ref<ArrowGate>> gatesToLight;
     int count = 0;
-    Ref<SceneObject> circle;
 
     LineRenderer* line = lr.get();
     if (line) line->SetEnabled(true);
@@ -68,13 +66,12 @@ void TrajectoryRenderer::ShowTrajectory(Vector3 origin, Vector3 speed) {
         if (i < 1) continue;
         SceneObject* previous = spheres[i - 1].get();
         if (!previous || !marker) continue;
-        if (SetRays(*previous, *marker, count, circle)) {
+        if (SetRays(*previous, *marker, count, gatesToLight)) {
             lineCount = i - 1;
             lastPlaced = i;
             break;
         }
         total += count;
-        if (circle) circlesToLight.push_back(circle);
     }
 
     for (int j = 0; j < kPoints; ++j)
@@ -90,18 +87,7 @@ void TrajectoryRenderer::ShowTrajectory(Vector3 origin, Vector3 speed) {
             line->SetPosition(k, points[k]);
     }
 
-    if (PlatformManager* platforms = PlatformManager::instance.get())
-        for (const Ref<SceneObject>& gate : platforms->multiplierCircles) {
-            SceneObject* o = gate.get();
-            NeaonActivator* neon = o ? o->GetBehaviour<NeaonActivator>() : nullptr;
-            if (!neon) continue;
-            bool lit = std::find(circlesToLight.begin(), circlesToLight.end(), gate) !=
-                       circlesToLight.end();
-            if (lit)
-                neon->Activate();
-            else
-                neon->Deactivate();
-        }
+    LightGates(gatesToLight);
 
     if (SceneObject* aim = aimCircle.get()) {
         float n = (total + 1) * 0.2f * 5;
@@ -111,16 +97,15 @@ void TrajectoryRenderer::ShowTrajectory(Vector3 origin, Vector3 speed) {
 }
 
 bool TrajectoryRenderer::SetRays(SceneObject& firstPos, SceneObject& secondPos, int& circlesOrigin,
-                                 Ref<SceneObject>& circleToShine) {
+                                 std::vector<Ref<ArrowGate>>& gatesToLight) {
     Vector3 from = firstPos.position();
     Vector3 delta = secondPos.position() - from;
     float length = delta.magnitude();
-    circleToShine = nullptr;
     circlesOrigin = 0;
     // A segment of zero length (markers still at rest) meets nothing.
     if (length <= 1e-6f) return false;
     Vector3 direction = delta / length;
-    circlesOrigin = DetectMultipliers(from, direction, length, multipliersLayerMask, circleToShine);
+    circlesOrigin = DetectMultipliers(from, direction, length, multipliersLayerMask, gatesToLight);
 
     RaycastHit hit;
     if (!Physics::Raycast(from, direction, hit, length, platformsLayerMask)) return false;
@@ -139,24 +124,44 @@ bool TrajectoryRenderer::SetRays(SceneObject& firstPos, SceneObject& secondPos, 
 }
 
 int TrajectoryRenderer::DetectMultipliers(Vector3 origin, Vector3 direction, float length,
-                                          int layerMask, Ref<SceneObject>& circleToShine) {
+                                          int layerMask,
+                                          std::vector<Ref<ArrowGate>>& gatesToLight) {
     multipliers.clear();
-    circleToShine = nullptr;
     if (layerMask == 0) return 0;
     std::vector<RaycastHit> hits =
         Physics::RaycastAll(origin, direction, length, layerMask, QueryTriggerInteraction::Collide);
-    if (hits.empty()) return 0;
-    if (Collider* first = hits.front().collider)
-        if (SceneObject* parent = first->object().parent()) circleToShine = parent->parent();
     int count = 0;
     for (const RaycastHit& hit : hits) {
         if (!hit.collider) continue;
-        Ref<SceneObject> gate = &hit.collider->object();
-        if (std::find(multipliers.begin(), multipliers.end(), gate) != multipliers.end()) continue;
-        multipliers.push_back(gate);
+        Ref<SceneObject> volume = &hit.collider->object();
+        if (std::find(multipliers.begin(), multipliers.end(), volume) != multipliers.end())
+            continue;
+        multipliers.push_back(volume);
         ++count;
+        Ref<ArrowGate> gate = ArrowGate::Of(*volume);
+        if (gate && std::find(gatesToLight.begin(), gatesToLight.end(), gate) == gatesToLight.end())
+            gatesToLight.push_back(gate);
     }
     return count;
+}
+
+void TrajectoryRenderer::LightGates(const std::vector<Ref<ArrowGate>>& gatesToLight) {
+    auto crossed = [&](const ArrowGate& gate) {
+        return std::find(gatesToLight.begin(), gatesToLight.end(), &gate) != gatesToLight.end();
+    };
+    // A gate lit by the last call that has left play since is dimmed as well.
+    for (const Ref<ArrowGate>& gate : lit_)
+        if (const ArrowGate* g = gate.get(); g && !crossed(*g))
+            if (NeaonActivator* glow = g->Glow()) glow->Deactivate();
+    world().components().ForEach<ArrowGate>([&](ArrowGate& gate) {
+        NeaonActivator* glow = gate.Glow();
+        if (!glow) return;
+        if (crossed(gate))
+            glow->Activate();
+        else
+            glow->Deactivate();
+    });
+    lit_ = gatesToLight;
 }
 
 void TrajectoryRenderer::HideTrajectory() {

@@ -16,7 +16,7 @@ public:
 
     std::vector<Ref<Platform>> allPlatforms;         // enemies are spawned on these
     bool isBossLevel = false;                        // the level ends at a boss
-    std::vector<Ref<SceneObject>> multiplierCircles; // gates the preview lights
+    std::vector<Ref<SceneObject>> multiplierCircles; // in level files only: the preview finds gates
     bool isFinish = false;                           // the player is on the final platform
 
     void fields(FieldVisitor& v) override;

@@ -1,7 +1,7 @@
 #include "bot/ShotSearch.h"
 
+#include "archery/ArrowGate.h"
 #include "archery/Bow.h"
-#include "archery/MultiplyArrow.h"
 #include "archery/TrajectoryRenderer.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -14,16 +14,16 @@ namespace {
 constexpr int kPoints = TrajectoryRenderer::kPoints;
 constexpr float kStep = TrajectoryRenderer::kTimeStep;
 constexpr float kLowestPoint = -20;
-constexpr float kScatter = 3;        // a gate scatters its clones this far in world x and y
 constexpr float kArrowRadius = 0.1f; // the arrow's own half width
 constexpr float kCloneReach = 0.6f;  // clones raised by the scatter fly on this much longer
 constexpr float kSureRoom = 0.3f;    // a path this far inside a body surely hits it
 constexpr float kFootClear = 0.3f;   // the lowest part of a body that arrows reach
 constexpr int kAimedTargets = 8;     // targets the search also aims straight at
+constexpr size_t kMostBranches = 32; // fanning gates past this many paths fan no further
 
 struct GateCrossing {
-    float time;
-    int multiplier;
+    float time; // in the volley's time, from the shot
+    GateEffect effect;
 };
 
 struct Flight {
@@ -40,26 +40,31 @@ struct Flight {
 struct Ballistic {
     Vector3 body, velocity, g;
     float length = 0, step = 0;
+    Vector3 BodyAt(float t) const {
+        return body + velocity * t + 0.5f * g * t * t + 0.5f * g * step * t;
+    }
     Vector3 At(float t) const {
-        const Vector3 p = body + velocity * t + 0.5f * g * t * t + 0.5f * g * step * t;
+        const Vector3 p = BodyAt(t);
         const Vector3 v = velocity + g * t;
         const float speed = v.magnitude();
         return speed > 1e-6f ? p + v * (length / speed) : p;
     }
 };
 
-// The preview's path, point by point 0.05 s apart, tested against the
-// gates and against what stops an arrow.
-Flight Trace(const AimModel& aim, const Ballistic& path) {
+// The preview's path, point by point 0.05 s apart from `start` in the
+// volley's time, tested against the gates (each once: `seen` holds those
+// already passed) and against what stops an arrow.
+Flight Trace(const AimModel& aim, const Ballistic& path, float start,
+             std::vector<const ArrowGate*>& seen) {
     Flight f;
-    std::vector<const MultiplyArrow*> seen;
     Vector3 previous = path.At(0);
     f.stop = path.At(f.stopTime);
+    f.stopTime = start + f.stopTime;
     for (int i = 1; i < kPoints; ++i) {
         const float t0 = (i - 1) * kStep;
         const Vector3 p = path.At(i * kStep);
         if (p.y < kLowestPoint) {
-            f.stopTime = i * kStep;
+            f.stopTime = start + i * kStep;
             f.stop = p;
             break;
         }
@@ -75,21 +80,80 @@ Flight Trace(const AimModel& aim, const Ballistic& path) {
         if (aim.gateMask != 0)
             for (const RaycastHit& h : Physics::RaycastAll(previous, dir, reach, aim.gateMask,
                                                            QueryTriggerInteraction::Collide)) {
-                const MultiplyArrow* gate =
-                    h.collider ? h.collider->object().GetBehaviourInParent<MultiplyArrow>()
-                               : nullptr;
+                const ArrowGate* gate = h.collider ? ArrowGate::Of(h.collider->object()) : nullptr;
                 if (!gate || std::find(seen.begin(), seen.end(), gate) != seen.end()) continue;
                 seen.push_back(gate);
-                f.gates.push_back({t0 + kStep * h.distance / length, gate->multiplier});
+                f.gates.push_back({start + (t0 + kStep * h.distance / length), gate->Effect()});
             }
         if (stopped) {
-            f.stopTime = t0 + kStep * hit.distance / length;
+            f.stopTime = start + (t0 + kStep * hit.distance / length);
             f.stop = hit.point;
             break;
         }
         previous = p;
     }
     return f;
+}
+
+bool Fans(const GateEffect& e) {
+    return e.Clones() && e.fanDegrees != 0;
+}
+
+// One arrow of the volley from where it starts (the bow, or a gate that fans
+// arrows out) to where it stops, with the gates that scatter clones around it
+// on the way, those it passed before it started included.
+struct Branch {
+    Ballistic path;                      // local time: from `start`
+    float start = 0;                     // in the volley's time
+    Vector3 origin;                      // its tip at the start
+    Vector3 velocity;                    // its body's velocity at the start
+    Flight flight;                       // in the volley's time
+    std::vector<GateCrossing> scattered; // the gates that scatter its clones, in order
+    std::vector<const ArrowGate*> seen;  // the gates it has passed
+    int next = -1; // the branch that goes on as this arrow after a fan; -1: none
+};
+
+// Traces `b` and splits it at the first gate that fans arrows out: the
+// branch stops there, and one new branch per arrow leaving that gate goes on.
+void Grow(const AimModel& aim, std::vector<Branch>& branches, size_t index) {
+    Branch b = std::move(branches[index]);
+    b.flight = Trace(aim, b.path, b.start, b.seen);
+    auto fan = std::find_if(b.flight.gates.begin(), b.flight.gates.end(),
+                            [](const GateCrossing& c) { return Fans(c.effect); });
+    const bool split = fan != b.flight.gates.end() &&
+                       branches.size() + size_t(fan->effect.arrows) <= kMostBranches + 1;
+    if (split) {
+        const GateCrossing crossing = *fan;
+        b.flight.gates.erase(fan, b.flight.gates.end());
+        const float local = crossing.time - b.start;
+        b.flight.stopTime = crossing.time;
+        b.flight.stop = b.path.At(local);
+        for (const GateCrossing& c : b.flight.gates)
+            if (c.effect.Clones()) b.scattered.push_back(c);
+        const Vector3 body = b.path.BodyAt(local);
+        const Vector3 v = b.path.velocity + b.path.g * local;
+        const size_t first = branches.size();
+        for (int i = 0; i < crossing.effect.arrows; ++i) {
+            Branch child;
+            const Vector3 turned =
+                Quaternion::AngleAxis(crossing.effect.FanAngle(i), Vector3::up()) * v;
+            child.path = {body, turned, b.path.g, b.path.length, b.path.step};
+            child.start = crossing.time;
+            child.origin = child.path.At(0);
+            child.velocity = turned;
+            child.scattered = b.scattered;
+            child.seen = b.seen;
+            branches.push_back(std::move(child));
+        }
+        b.next = int(first);
+        branches[index] = std::move(b);
+        for (size_t i = first; i < branches.size(); ++i)
+            Grow(aim, branches, i);
+        return;
+    }
+    for (const GateCrossing& c : b.flight.gates)
+        if (c.effect.Clones()) b.scattered.push_back(c);
+    branches[index] = std::move(b);
 }
 
 // Length of the overlap of [a0, a1] and [b0, b1].
@@ -120,7 +184,10 @@ bool AimModel::From(const Bow& bow, AimModel& out) {
     const Layers& layers = bowObject.world().layers();
     out.solidMask = (preview ? preview->platformsLayerMask : 0) |
                     layers.GetMask({"Ground", "Obstacle", "Boss"});
-    out.gateMask = preview ? preview->multipliersLayerMask : layers.GetMask({"Multiplier"});
+    // The preview's gate layers and those of every live gate: no gate is missed
+    // for being on a layer of its own.
+    out.gateMask = (preview ? preview->multipliersLayerMask : layers.GetMask({"Multiplier"})) |
+                   ArrowGate::LayerMask(bowObject.world());
     return true;
 }
 
@@ -138,85 +205,145 @@ void AimModel::Launch(Vector2 d, Vector3& origin, Vector3& velocity, Vector3* bo
     velocity = (parentRotation * playerTarget * bowTarget * Vector3::forward()) * power;
 }
 
+namespace {
+
+// A branch's share of the hits on one target.
+struct Share {
+    bool reaches = false; // the target's depth lies within the branch's flight
+    float direct = 0;     // of the branch's own arrow, 0 to 1
+    float hits = 0;       // its own arrow's and its clones'
+};
+
+Share Hits(const Branch& b, const ShotTarget& target, float& flatDistance) {
+    Share share;
+    const Vector3 v = b.velocity, o = b.origin, g = b.path.g;
+    const Vector3 horizontal(v.x, 0, v.z);
+    const float speed = horizontal.magnitude();
+    if (speed < 1e-3f) return share;
+    const Vector3 along = horizontal / speed;
+    const Vector3 side(along.z, 0, -along.x);
+    const Flight& flight = b.flight;
+    // When the arrow passes the target's depth, with the target where it will be then.
+    float t = b.start + Vector3::Dot(target.base - o, along) / speed;
+    Vector3 q = target.base + target.velocity * std::max(0.0f, t);
+    t = b.start + Vector3::Dot(q - o, along) / speed;
+    Vector3 flat = flight.stop - q;
+    flat.y = 0;
+    flatDistance = flat.magnitude();
+    if (t < b.start || t > flight.stopTime + kCloneReach) return share;
+    share.reaches = true;
+
+    const float local = t - b.start;
+    const Vector3 p = b.path.At(local);
+    const float lateral = Vector3::Dot(q - p, side);
+    const float reach = target.radius + kArrowRadius;
+    // Falling while it crosses the body's depth, the path meets a taller slice of it.
+    const float fall = std::abs(v.y + g.y * local) * (2 * target.radius) / speed;
+    // Low at the feet an arrow meets the ground before the body.
+    const float low = q.y + kFootClear - p.y - fall / 2;
+    const float high = q.y + target.height - p.y + fall / 2 + kArrowRadius;
+
+    // A direct hit counts in full with room to spare on every side of the body.
+    if (t <= flight.stopTime + 0.05f) {
+        const float room = std::min({reach - std::abs(lateral), -low, high});
+        share.direct = std::clamp(room / kSureRoom, 0.0f, 1.0f);
+    }
+    share.hits = share.direct;
+
+    // The clones of the gates passed before this point, scattered around the path.
+    float arrows = 1, squares = 0;
+    int crossings = 0;
+    for (const GateCrossing& gc : b.scattered)
+        if (gc.time < t) {
+            arrows *= gc.effect.arrows;
+            squares += gc.effect.scatter * gc.effect.scatter;
+            ++crossings;
+        }
+    if (arrows <= 1) return share;
+    // The spread grows as a random walk, the root of the summed squares; it is
+    // written as the mean square's root times √n, so that n equal scatters s
+    // give exactly s·√n.
+    const float w = std::sqrt(squares / float(crossings)) * std::sqrt(float(crossings));
+    if (w < 1e-6f) {
+        // Unscattered clones fly the arrow's own path.
+        share.hits += (arrows - 1) * share.direct;
+        return share;
+    }
+    const float sx = std::abs(side.x);
+    float xShare;
+    if (sx > 0.2f) {
+        const float a = (lateral - reach) / side.x, c = (lateral + reach) / side.x;
+        xShare = Overlap(std::min(a, c), std::max(a, c), -w, w) / (2 * w);
+    } else {
+        xShare = std::abs(lateral) < reach ? 1.0f : 0.0f;
+    }
+    const float yShare = Overlap(low, high, -w, w) / (2 * w);
+    share.hits += (arrows - 1) * xShare * yShare;
+    return share;
+}
+
+// The arrows a branch stands for: its own and its scattered clones.
+float Arrows(const Branch& b) {
+    float arrows = 1;
+    for (const GateCrossing& gc : b.scattered)
+        arrows *= gc.effect.arrows;
+    return arrows;
+}
+
+} // namespace
+
 ShotScore ScoreShot(const AimModel& aim, Vector2 stick, const std::vector<ShotTarget>& targets) {
     ShotScore score;
     Vector3 o, v, body;
     aim.Launch(stick, o, v, &body);
     const Vector3 g = Physics::gravity();
-    const Ballistic path{body, v, g, (o - body).magnitude(), aim.fixedStep};
-    const Flight flight = Trace(aim, path);
-    score.landing = flight.stop;
+    std::vector<Branch> branches(1);
+    branches[0].path = {body, v, g, (o - body).magnitude(), aim.fixedStep};
+    branches[0].origin = o;
+    branches[0].velocity = v;
+    Grow(aim, branches, 0);
+    // The shot arrow itself goes on as the first arrow of every fan.
+    const Branch* shot = &branches[0];
+    while (shot->next >= 0)
+        shot = &branches[size_t(shot->next)];
+    score.landing = shot->flight.stop;
 
     const Vector3 horizontal(v.x, 0, v.z);
-    const float speed = horizontal.magnitude();
-    if (speed < 1e-3f) return score;
-    const Vector3 along = horizontal / speed;
-    const Vector3 side(along.z, 0, -along.x);
+    if (horizontal.magnitude() < 1e-3f) return score;
 
     float kills = 0, nearest = 1e9f, most = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
         const ShotTarget& target = targets[i];
         const float before = kills;
-        // When the arrow passes the target's depth, with the target where it will be then.
-        float t = Vector3::Dot(target.base - o, along) / speed;
-        Vector3 q = target.base + target.velocity * std::max(0.0f, t);
-        t = Vector3::Dot(q - o, along) / speed;
-        Vector3 flat = flight.stop - q;
-        flat.y = 0;
-        nearest = std::min(nearest, flat.magnitude());
-        if (t < 0 || t > flight.stopTime + kCloneReach) continue;
-
-        const Vector3 p = path.At(t);
-        const float lateral = Vector3::Dot(q - p, side);
-        const float reach = target.radius + kArrowRadius;
-        // Falling while it crosses the body's depth, the path meets a taller slice of it.
-        const float fall = std::abs(v.y + g.y * t) * (2 * target.radius) / speed;
-        // Low at the feet an arrow meets the ground before the body.
-        const float low = q.y + kFootClear - p.y - fall / 2;
-        const float high = q.y + target.height - p.y + fall / 2 + kArrowRadius;
-
-        // A direct hit counts in full with room to spare on every side of the body.
-        float direct = 0;
-        if (t <= flight.stopTime + 0.05f) {
-            const float room = std::min({reach - std::abs(lateral), -low, high});
-            direct = std::clamp(room / kSureRoom, 0.0f, 1.0f);
+        // Over the arrows that end their flight: they miss together or each
+        // hits on its own.
+        bool reached = false;
+        float miss = 1, cloneHits = 0, hits = 0;
+        for (const Branch& b : branches) {
+            if (b.next >= 0) continue;
+            float flat = 1e9f;
+            const Share share = Hits(b, target, flat);
+            if (&b == shot) nearest = std::min(nearest, flat);
+            if (!share.reaches) continue;
+            reached = true;
+            miss *= 1.0f - share.direct;
+            cloneHits += share.hits - share.direct;
+            hits += share.hits;
         }
-        float hits = direct;
-
-        // The clones of the gates passed before this point, scattered around the path.
-        float arrows = 1;
-        int crossings = 0;
-        for (const GateCrossing& gc : flight.gates)
-            if (gc.time < t && gc.multiplier > 1) {
-                arrows *= gc.multiplier;
-                ++crossings;
-            }
-        if (arrows > 1) {
-            const float w = kScatter * std::sqrt(float(crossings));
-            const float sx = std::abs(side.x);
-            float xShare;
-            if (sx > 0.2f) {
-                const float a = (lateral - reach) / side.x, b = (lateral + reach) / side.x;
-                xShare = Overlap(std::min(a, b), std::max(a, b), -w, w) / (2 * w);
-            } else {
-                xShare = std::abs(lateral) < reach ? 1.0f : 0.0f;
-            }
-            const float yShare = Overlap(low, high, -w, w) / (2 * w);
-            hits += (arrows - 1) * xShare * yShare;
-        }
+        if (!reached) continue;
         if (target.hitsToKill > 1)
             kills += target.weight * std::min(hits, target.hitsToKill);
         else
-            kills += target.weight * (1.0f - (1.0f - direct) * std::exp(-(hits - direct)));
+            kills += target.weight * (1.0f - miss * std::exp(-cloneHits));
         if (kills - before > most) {
             most = kills - before;
             score.mainTarget = int(i);
         }
     }
 
-    float arrows = 1;
-    for (const GateCrossing& gc : flight.gates)
-        if (gc.multiplier > 1) arrows *= gc.multiplier;
+    float arrows = 0;
+    for (const Branch& b : branches)
+        if (b.next < 0) arrows += Arrows(b);
     score.arrows = arrows;
     score.expectedKills = kills;
     // Ties go to more arrows, then to landing nearer the targets.

@@ -1,9 +1,12 @@
 // How the bot chooses a shot. For a stick position it predicts where the bow
 // will point and how hard it will shoot once the aim has settled (the bow's
 // own formulas), traces the flight with the preview's ballistic formula and
-// the level's colliders, and scores it: the gates crossed multiply the
-// arrows, which then cover a patch of the level; the enemies and the boss in
-// reach of the arrow or of that patch count as expected kills.
+// the level's colliders, and scores it. What each gate crossed does comes
+// from its description (see archery/ArrowGate.h): gates that clone multiply the
+// arrows, which then cover a patch around the path as wide as their scatter,
+// and gates that fan arrows out split the flight into one path per arrow; the
+// enemies and the boss in reach of the arrows or of their patches count as
+// expected kills.
 #pragma once
 
 #include "platform/core/Matrix4x4.h"
@@ -36,7 +39,7 @@ struct AimModel {
     float fixedStep = 0.02f; // the physics step the flight is integrated with
     float force = 0, sensitivity = 0;
     int solidMask = 0; // ground, platforms, obstacles and the boss
-    int gateMask = 0;  // the multiplier gates' layers
+    int gateMask = 0;  // the layers of the gates' volumes
 
     // Nothing when the bow has no arrow or no player object above it.
     static bool From(const Bow& bow, AimModel& out);

@@ -2,9 +2,9 @@
 #include "tools/SceneQuery.h"
 
 #include "GameTypes.h"
+#include "archery/ArrowGate.h"
 #include "archery/ArrowManager.h"
 #include "archery/Bow.h"
-#include "archery/MultiplyArrow.h"
 #include "arena/Boss.h"
 #include "arena/FinishEnemySpawn.h"
 #include "arena/Platform.h"
@@ -135,11 +135,11 @@ private:
         return false;
     }
 
-    void CheckPool(const Behaviour& user, const Ref<PoolObject>& prefab, const char* what) {
+    void CheckPool(const Behaviour& user, const PoolObject* prefab, const char* what) {
         const SceneObject* at = &user.object();
         if (!prefab)
             Report(at, std::string(what) + " on " + PathOf(at) + " names no arrowPref template");
-        else if (!Pooled(prefab.get()))
+        else if (!Pooled(prefab))
             Report(at, std::string(what) + " on " + PathOf(at) + ": no PoolGenerator entry with " +
                            "a count above 0 pools its arrowPref '" + prefab->object().name + "'");
     }
@@ -151,7 +151,7 @@ private:
             if (s->arrowsAmount < 1)
                 Report(&s->object(), "the ArrowManager on " + PathOf(&s->object()) + " has " +
                                          std::to_string(s->arrowsAmount) + " arrows");
-            CheckPool(*s, s->arrowPref, "the ArrowManager");
+            CheckPool(*s, s->arrowPref.get(), "the ArrowManager");
         }
     }
 
@@ -204,12 +204,13 @@ private:
     }
 
     void CheckGates() {
-        for (MultiplyArrow* gate : AllBehaviours<MultiplyArrow>(roots_)) {
+        for (const ArrowGate* gate : AllBehaviours<ArrowGate>(roots_)) {
             const SceneObject* at = &gate->object();
-            if (gate->multiplier < 1)
-                Report(at, "the gate " + PathOf(at) + " has multiplier " +
-                               std::to_string(gate->multiplier) + "; it needs 1 or more");
-            if (gate->multiplier > 1) CheckPool(*gate, gate->arrowPref, "the gate");
+            const int arrows = gate->Effect().arrows;
+            if (arrows < 1)
+                Report(at, "the gate " + PathOf(at) + " has multiplier " + std::to_string(arrows) +
+                               "; it needs 1 or more");
+            if (arrows > 1) CheckPool(*gate, gate->ClonePrefab(), "the gate");
         }
     }
 

@@ -2,8 +2,7 @@
 #include "tools/SceneQuery.h"
 
 #include "GameTypes.h"
-#include "archery/MultiplyArrow.h"
-#include "archery/ObjectTags.h"
+#include "archery/ArrowGate.h"
 #include "arena/Boss.h"
 #include "arena/Finish.h"
 #include "arena/FinishEnemySpawn.h"
@@ -43,19 +42,6 @@ struct Bounds {
     }
     bool empty() const { return minX > maxX; }
 };
-
-void CollectTagged(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
-    if (o.CompareTag(tag)) out.push_back(&o);
-    for (int i = 0; i < o.childCount(); ++i)
-        CollectTagged(*o.GetChild(i), tag, out);
-}
-
-std::vector<SceneObject*> Tagged(Scene& scene, std::string_view tag) {
-    std::vector<SceneObject*> found;
-    for (SceneObject* root : scene.GetRootObjects())
-        CollectTagged(*root, tag, found);
-    return found;
-}
 
 SceneObject* AddLine(World& world, const std::string& name, std::vector<Vector3> points,
                      float width, Color color) {
@@ -106,7 +92,7 @@ MapView FrameLevel(Scene& scene) {
         b.Add(p);
     for (Platform* p : AllBehaviours<Platform>(scene))
         b.Add(p->object().position());
-    for (MultiplyArrow* g : AllBehaviours<MultiplyArrow>(scene))
+    for (ArrowGate* g : AllBehaviours<ArrowGate>(scene))
         b.Add(g->object().position());
     for (Finish* f : AllBehaviours<Finish>(scene))
         b.Add(f->object().position());
@@ -194,13 +180,8 @@ int RunLevelMap(int level, const std::string& file) {
         AddLabel(world, std::to_string(count) + (p->isFinal ? " final" : ""),
                  p->object().position() + beside, text, ink);
     }
-    for (MultiplyArrow* g : AllBehaviours<MultiplyArrow>(*scene))
-        AddLabel(world, "x" + std::to_string(g->multiplier), g->object().position() + beside, text,
-                 ink);
-    for (SceneObject* o : Tagged(*scene, ObjectTags::FireBooster))
-        AddLabel(world, "FIRE", o->position() + beside, text, Color::FromHex("#E8501C"));
-    for (SceneObject* o : Tagged(*scene, ObjectTags::IceBooster))
-        AddLabel(world, "ICE", o->position() + beside, text, Color::FromHex("#1C7FE8"));
+    for (ArrowGate* g : AllBehaviours<ArrowGate>(*scene))
+        AddLabel(world, g->Label(), g->object().position() + beside, text, g->Ink());
     for (Finish* lane : AllBehaviours<Finish>(*scene))
         AddLabel(world, "x" + std::to_string(lane->multiplier),
                  lane->object().position() + Vector3(0, lift, 0), text, ink);

@@ -57,8 +57,9 @@ TEST(ArrowFlight, TheNosePointsAlongTheFlight) {
 
 TEST(ArrowFlight, ConsecutiveBoostersChangeTheKindAndTheLook) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.objects = Volume("Fire gate", "FireBooster", 6, "Booster") +
-                                   Volume("Ice gate", "IceBooster", 12, "Booster")}));
+    ASSERT_TRUE(a.Load({.objects = R"(
+        {"template": "templates/archery/fire_gate.json", "position": [0, 2, 6]},
+        {"template": "templates/archery/ice_gate.json", "position": [0, 2, 12]},)"}));
     SceneObject* arrow = a.Shoot(30);
     const Arrow& b = Of(arrow);
     a.StepUntil([&] { return arrow->position().z > 7; });

@@ -10,8 +10,8 @@
 namespace {
 
 // A gate of the game's template across the line of fire (y 2, along +z).
-std::string Gate(const std::string& name, int multiplier, float z, float size = 3,
-                 const char* after = ",") {
+std::string GateJson(const std::string& name, int multiplier, float z, float size = 3,
+                     const char* after = ",") {
     return R"({"template": "templates/archery/multiplier_gate.json", "name": ")" + name +
            R"(", "position": [0, 2, )" + std::to_string(z) + R"(],
         "set": {"MultiplyArrow": {"multiplier": )" +
@@ -40,7 +40,7 @@ bool Listed(ArcheryWorld& a, const SceneObject* arrow) {
 
 TEST(MultiplierGate, OneFireArrowThroughAFiveGateBecomesFiveFireArrows) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.objects = Gate("x5", 5, 6)}));
+    ASSERT_TRUE(a.Load({.objects = GateJson("x5", 5, 6)}));
     MultiplyArrow& gate = GateOf(a, "x5");
     EXPECT_EQ(gate.multiplierText->text, "x5");
     ASSERT_TRUE(gate.glow);
@@ -75,7 +75,7 @@ TEST(MultiplierGate, OneFireArrowThroughAFiveGateBecomesFiveFireArrows) {
 
 TEST(MultiplierGate, AOneGateMakesNoCloneButStillBurstsAndTaps) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.objects = Gate("x1", 1, 6)}));
+    ASSERT_TRUE(a.Load({.objects = GateJson("x1", 1, 6)}));
     SceneObject* arrow = a.Shoot(25);
     MultiplyArrow& gate = GateOf(a, "x1");
     a.StepUntil([&] { return !gate.checkedArrows.empty(); });
@@ -88,7 +88,7 @@ TEST(MultiplierGate, AOneGateMakesNoCloneButStillBurstsAndTaps) {
 
 TEST(MultiplierGate, ArrowsEnteringInOneFrameMakeOneBurstAndALaterOneAnother) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.arrows = 10, .objects = Gate("x1", 1, 6)}));
+    ASSERT_TRUE(a.Load({.arrows = 10, .objects = GateJson("x1", 1, 6)}));
     MultiplyArrow& gate = GateOf(a, "x1");
     for (int i = 0; i < 3; ++i)
         a.Shoot(25);
@@ -102,7 +102,7 @@ TEST(MultiplierGate, ArrowsEnteringInOneFrameMakeOneBurstAndALaterOneAnother) {
 
 TEST(MultiplierGate, ArrowsWithinOneSecondGiveOneTap) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.arrows = 10, .objects = Gate("x1", 1, 6)}));
+    ASSERT_TRUE(a.Load({.arrows = 10, .objects = GateJson("x1", 1, 6)}));
     for (int i = 0; i < 3; ++i) {
         a.Shoot(25);
         a.w.Step(12);
@@ -120,7 +120,7 @@ TEST(MultiplierGate, ArrowsWithinOneSecondGiveOneTap) {
 TEST(MultiplierGate, ClonesMultiplyAtTheNextGateButNotAtTheirOwn) {
     ArcheryWorld a;
     // Wide volumes, so every scattered clone passes the second gate too.
-    ASSERT_TRUE(a.Load({.objects = Gate("x3", 3, 6, 20) + Gate("x2", 2, 14, 20)}));
+    ASSERT_TRUE(a.Load({.objects = GateJson("x3", 3, 6, 20) + GateJson("x2", 2, 14, 20)}));
     SceneObject* arrow = a.Shoot(30);
     a.StepUntil([&] { return arrow->position().z > 16; });
     EXPECT_EQ(a.holder().arrows.size(), 6u) << "1 x 3 x 2";
@@ -131,7 +131,7 @@ TEST(MultiplierGate, ClonesMultiplyAtTheNextGateButNotAtTheirOwn) {
 
 TEST(MultiplierGate, AfterTheVolleyTheSamePooledArrowMultipliesAgain) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.poolSize = 2, .objects = Gate("x2", 2, 6)}));
+    ASSERT_TRUE(a.Load({.poolSize = 2, .objects = GateJson("x2", 2, 6)}));
     MultiplyArrow& gate = GateOf(a, "x2");
     SceneObject* first = a.Shoot(20);
     a.StepUntil([&] { return a.holder().arrows.size() == 2; });
@@ -158,7 +158,7 @@ TEST(MultiplierGate, BurstsGoToTheGateGroupAndNotAtTheFinish) {
             {"name": "Platforms", "behaviours": [{"type": "PlatformManager", "isBossLevel": false}]},
             {"template": "templates/archery/gate_group.json", "name": "Group", "children": [
                 {"name": "Multipliers", "children": [)" +
-                               Gate("x4", 4, 6, 3, "") + "]}]},",
+                               GateJson("x4", 4, 6, 3, "") + "]}]},",
                     .beforeFirstFrame = [&] { PlatformManager::instance->isFinish = finish; }}));
         SceneObject* group = a.Root("Group");
         MultiplyArrow& gate = *group->GetBehaviourInChildren<MultiplyArrow>();
@@ -175,7 +175,7 @@ TEST(MultiplierGate, BurstsGoToTheGateGroupAndNotAtTheFinish) {
 TEST(MultiplierGate, TheScatterRepeatsWithTheSeed) {
     auto run = [](uint64_t seed) {
         ArcheryWorld a(seed);
-        EXPECT_TRUE(a.Load({.objects = Gate("x6", 6, 6)}));
+        EXPECT_TRUE(a.Load({.objects = GateJson("x6", 6, 6)}));
         a.Shoot(25);
         a.StepUntil([&] { return a.holder().arrows.size() > 1; });
         std::vector<Vector3> at;

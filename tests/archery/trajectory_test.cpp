@@ -41,7 +41,7 @@ std::string Ground(float top) {
            R"(, 0], "behaviours": [{"type": "BoxCollider", "size": [200, 1, 400]}]},)";
 }
 
-std::string Gate(const std::string& id, Vector3 p) {
+std::string GateJson(const std::string& id, Vector3 p) {
     return R"({"id": ")" + id + R"(", "template": "templates/archery/multiplier_gate.json",
                "position": [)" +
            std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]},";
@@ -102,7 +102,7 @@ TEST(Trajectory, AFirstPointBelowTwentyEndsThePathAtOnce) {
 TEST(Trajectory, TheGroundAtSegmentThirtyPlacesTheAimCircleAndEndsThePath) {
     // y(1.45) = -0.313 and y(1.5) = -1.036 on either side of a ground at -0.5;
     // a gate beyond the ground would glow if a later segment were tested.
-    Preview p(Ground(-0.5f) + Gate("late", {0, -5.9f, 18}) + R"(
+    Preview p(Ground(-0.5f) + GateJson("late", {0, -5.9f, 18}) + R"(
         {"name": "Platforms", "behaviours": [{"type": "PlatformManager",
             "multiplierCircles": [{"ref": "late/Circle"}]}]},)");
     ASSERT_NE(p.tr, nullptr);
@@ -125,8 +125,8 @@ TEST(Trajectory, TheGroundAtSegmentThirtyPlacesTheAimCircleAndEndsThePath) {
 
 TEST(Trajectory, GatesOnThePathGlowAndGrowTheAimCircle) {
     // y = 5 + 3t - 4.905t², z = 20t: the path crosses z = 10 at y 5.27 and z = 20 at y 3.1.
-    Preview p(Ground(0) + Gate("g1", {0, 5.27f, 10}) + Gate("g2", {0, 3.1f, 20}) +
-              Gate("g3", {20, 4, 15}) + R"(
+    Preview p(Ground(0) + GateJson("g1", {0, 5.27f, 10}) + GateJson("g2", {0, 3.1f, 20}) +
+              GateJson("g3", {20, 4, 15}) + R"(
         {"name": "Platforms", "behaviours": [{"type": "PlatformManager",
             "multiplierCircles": [{"ref": "g1/Circle"}, {"ref": "g2/Circle"}, {"ref": "g3/Circle"}]}]},)");
     ASSERT_NE(p.tr, nullptr);
