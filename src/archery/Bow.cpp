@@ -10,8 +10,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Render.h"
+#include "platform/ui/UiEventSystem.h"
 #include "ui/MenuUI.h"
 
 #include <string>
@@ -84,6 +86,17 @@ void Bow::SetPull(bool pull) {
     if (animBow) animBow->SetBool("Pull", pull);
 }
 
+bool Bow::OwnsPress() {
+    const UiEventSystem* ui = world().GetSystem<UiEventSystem>();
+    return !ui || ui->PressReaches(joystick ? &joystick->object() : nullptr);
+}
+
+void Bow::Relax() {
+    StopRoutine(previewRun_);
+    if (trajRend) trajRend->HideTrajectory();
+    SetPull(false);
+}
+
 void Bow::OnUpdate() {
     ArrowManager* supply = ArrowManager::instance.get();
     const bool travelling = PlayerTravelling();
@@ -101,6 +114,11 @@ void Bow::OnUpdate() {
 
     if (GameOver()) return;
     const InputState& input = Input::state();
+    if (!OwnsPress()) {
+        // A second finger ended the press: the bow lets go without a shot.
+        if (pulled_ || previewRun_.running()) Relax();
+        return;
+    }
 
     if (input.pointerDown() && !predictionTrajectoryCoroutine.running())
         previewRun_ = StartRoutine(predictionTrajectoryCoroutine);
@@ -111,9 +129,7 @@ void Bow::OnUpdate() {
     }
 
     if (input.pointerUp() && arrow) {
-        StopRoutine(previewRun_);
-        if (trajRend) trajRend->HideTrajectory();
-        SetPull(false);
+        Relax();
         if (isRecharged && supply) {
             supply->ShootArrow(arrow);
             arrow = nullptr;

@@ -46,6 +46,11 @@ private:
     void Aim(ArrowManager& supply);
     // The string drawn or relaxed ("Pull"), with the creak when it starts to draw.
     void SetPull(bool pull);
+    // Whether the pointer's press is the bow's: one finger, begun on the
+    // joystick or on no UI element (a press on a button is the button's).
+    bool OwnsPress();
+    // Stops the preview, hides it and relaxes the string.
+    void Relax();
     RoutineHandle previewRun_;
     bool pulled_ = false;
 };

@@ -29,8 +29,9 @@ void InputSystem::OnPointerDown(PointerEventData&) {
     startTouchPosition = ScreenToWorldPoint();
 }
 
-void InputSystem::OnPointerUp(PointerEventData&) {
-    if (!MainCamera()) return;
+void InputSystem::OnPointerUp(PointerEventData& eventData) {
+    // A press another finger joined is a gesture: it neither releases nor swipes.
+    if (eventData.cancelled || !MainCamera()) return;
     OnRelease.Invoke();
     endTouchPosition = ScreenToWorldPoint();
     Swipe();

@@ -129,6 +129,37 @@ TEST(BowShot, ATapShootsWithThePowerLeftBefore) {
     EXPECT_NEAR(body->velocity().z, 20, 0.05f) << "straight along the bow at the designer's power";
 }
 
+// A second finger makes the press a gesture: the bow lets go in that frame
+// without a shot, stays still for the rest of the press, and the next press aims anew.
+TEST(BowShot, ASecondFingerLetsTheStringGoWithoutAShot) {
+    JourneyWorld j(Level{});
+    j.tw.Step();
+    Aim(j, {0, 0.6f});
+    ASSERT_TRUE(j.Pull());
+    ASSERT_TRUE(j.PreviewShown());
+    const Ref<SceneObject> arrow = j.bow->arrow;
+    j.tw.PointerDown(j.stickCentre + Vector2(150, 0), 2);
+    j.tw.Step();
+    EXPECT_FALSE(j.Pull()) << "let go in the frame the second finger lands";
+    EXPECT_FALSE(j.PreviewShown());
+    const Quaternion aimed = j.bow->object().localRotation();
+    j.Drag({0.8f, -0.8f});
+    j.tw.Step(10);
+    EXPECT_FALSE(j.Pull());
+    EXPECT_EQ(j.bow->object().localRotation(), aimed) << "the rest of the press does not aim";
+    j.Release();
+    j.tw.PointerUp(j.stickCentre + Vector2(150, 0), 2);
+    j.tw.Step(5);
+    EXPECT_EQ(j.supply->arrowsAmount, 3);
+    EXPECT_EQ(j.bow->arrow, arrow) << "the arrow stays on the bow";
+
+    Aim(j, {0, 0.6f});
+    EXPECT_TRUE(j.Pull());
+    j.Release();
+    j.tw.Step();
+    EXPECT_EQ(j.supply->arrowsAmount, 2) << "one finger again: the release shoots";
+}
+
 TEST(BowShot, PressingDuringGameOverDoesNothing) {
     Level level;
     level.moreObjects = R"({"name": "Score", "behaviours": [{"type": "ScoreManager"}]},)";

@@ -101,22 +101,44 @@ SceneObject* UiEventSystem::Raycast(World& world, Vector2 position) const {
     return hit;
 }
 
+bool UiEventSystem::PressReaches(const SceneObject* area) const {
+    if (pressShared_) return false;
+    if (!pressOnUi_) return true;
+    for (const SceneObject* o = pressHit_.get(); o; o = o->parent())
+        if (o == area) return true;
+    return false;
+}
+
+void UiEventSystem::Cancel(PointerEventData& data) {
+    pressing_ = false;
+    pressShared_ = true;
+    data.cancelled = true;
+    Send<IPointerUpHandler>(downTarget_.get(), [&](auto& h) { h.OnPointerUp(data); });
+    downTarget_ = clickTarget_ = dragTarget_ = nullptr;
+}
+
 void UiEventSystem::Input(World& world) {
     const InputState& in = Input::Of(world);
     const Vector2 pos = in.pointerPosition();
+    const bool severalFingers = in.touchCount() > 1;
     PointerEventData data{pos, {0, 0}, pos, PointerId(in)};
     if (in.pointerDown()) {
         SceneObject* hit = Raycast(world, pos);
         pressHit_ = hit;
+        pressOnUi_ = hit != nullptr;
+        pressShared_ = severalFingers;
+        pressPosition_ = lastDrag_ = pos;
+        // A press among several fingers is a gesture, not a press on what lies under the first.
+        pressing_ = !severalFingers;
+        if (!pressing_) return;
         downTarget_ = HandlerObject<IPointerDownHandler>(hit);
         clickTarget_ = HandlerObject<IPointerClickHandler>(hit);
         dragTarget_ = HandlerObject<IDragHandler>(hit);
-        pressPosition_ = lastDrag_ = pos;
-        pressing_ = true;
         Send<IPointerDownHandler>(downTarget_.get(), [&](auto& h) { h.OnPointerDown(data); });
     }
     if (!pressing_) return;
     data.pressPosition = pressPosition_;
+    if (severalFingers) return Cancel(data);
     if ((in.pointerHeld() || in.pointerUp()) && pos != lastDrag_) {
         data.delta = pos - lastDrag_;
         lastDrag_ = pos;

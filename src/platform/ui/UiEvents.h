@@ -17,10 +17,11 @@ struct UiRect {
 };
 
 struct PointerEventData {
-    Vector2 position;      // screen pixels, origin bottom-left
-    Vector2 delta;         // pixels moved since the previous drag event
-    Vector2 pressPosition; // where the press began
-    int pointerId = 0;     // 0: the mouse; touches use their own ids
+    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 delta;          // pixels moved since the previous drag event
+    Vector2 pressPosition;  // where the press began
+    int pointerId = 0;      // 0: the mouse; touches use their own ids
+    bool cancelled = false; // on an up: another finger joined the press, so no click follows
 };
 
 struct IPointerDownHandler {
@@ -28,7 +29,8 @@ struct IPointerDownHandler {
     virtual void OnPointerDown(PointerEventData& data) = 0;
 };
 
-// Sent to the object that took the press, wherever the pointer is released.
+// Sent to the object that took the press, wherever the pointer is released,
+// and when another finger joins the press (which then ends, `cancelled`).
 struct IPointerUpHandler {
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& data) = 0;

@@ -19,7 +19,9 @@ public:
     std::vector<std::string> events;
     std::vector<Vector2> deltas;
     void OnPointerDown(PointerEventData&) override { events.push_back("down"); }
-    void OnPointerUp(PointerEventData&) override { events.push_back("up"); }
+    void OnPointerUp(PointerEventData& d) override {
+        events.push_back(d.cancelled ? "cancelled up" : "up");
+    }
     void OnDrag(PointerEventData& d) override {
         events.push_back("drag");
         deltas.push_back(d.delta);
@@ -174,6 +176,88 @@ TEST_F(UiEvents, DragDeltasArePixelsSinceTheLastDrag) {
     EXPECT_EQ(p->deltas[0], Vector2(10, 20));
     EXPECT_EQ(p->deltas[1], Vector2(-5, 30));
     EXPECT_EQ(p->deltas[2], Vector2(595, 0));
+}
+
+// A press is for what lies under its start: the element it began on owns the
+// whole press, wherever it is dragged and released; one begun on no element
+// is for the game.
+TEST_F(UiEvents, APressIsForTheElementItBeganOnUntilItsRelease) {
+    Load(Box("Area", {0, -300}, 600, R"({"type": "Probe"})") + "," +
+         Box("Gear", {0, 400}, 100, R"({"type": "Button"})"));
+    const UiEventSystem& ui = *tw.world().GetSystem<UiEventSystem>();
+    const SceneObject* area = canvas->Find("Area");
+    struct Case {
+        const char* name;
+        Vector2 from, to;
+        bool reachesArea;
+    };
+    const Case cases[] = {
+        {"begun on the area, released off it", {360, 340}, {360, 1200}, true},
+        {"begun on no element", {40, 1200}, {360, 340}, true},
+        {"begun on the gear, dragged onto the area", {360, 1040}, {360, 340}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw.PointerDown(c.from);
+        tw.Step();
+        EXPECT_EQ(ui.PressReaches(area), c.reachesArea) << "pressed";
+        tw.PointerMove(c.to);
+        tw.Step();
+        EXPECT_EQ(ui.PressReaches(area), c.reachesArea) << "dragged";
+        tw.PointerUp(c.to);
+        tw.Step();
+        EXPECT_EQ(ui.PressReaches(area), c.reachesArea) << "released";
+    }
+    EXPECT_FALSE(ui.PressReaches(nullptr)) << "the last press began on the gear";
+}
+
+// A second finger turns a press into a gesture: the element that took it gets
+// a cancelled up at once and no click, nothing more of it, and the press is
+// nobody's; a press that begins among several fingers goes to no element.
+TEST_F(UiEvents, ASecondFingerCancelsThePressAndMakesItNobodys) {
+    Load(Box("Area", {0, -300}, 600, R"({"type": "Probe"})") + "," +
+         Box("Gear", {0, 400}, 100, R"({"type": "Button"})"));
+    const UiEventSystem& ui = *tw.world().GetSystem<UiEventSystem>();
+    Probe* area = Get<Probe>("Area");
+    int clicks = 0;
+    Get<Button>("Gear")->onClick += [&] { ++clicks; };
+
+    tw.PointerDown({360, 340}, 1);
+    tw.Step();
+    tw.PointerMove({370, 350}, 1);
+    tw.Step();
+    EXPECT_EQ(area->events, (std::vector<std::string>{"down", "drag"}));
+    tw.PointerDown({500, 300}, 2);
+    tw.Step();
+    EXPECT_EQ(area->events, (std::vector<std::string>{"down", "drag", "cancelled up"}))
+        << "the up comes in the frame the second finger lands";
+    EXPECT_FALSE(ui.PressReaches(canvas->Find("Area")));
+    tw.PointerMove({380, 360}, 1);
+    tw.Step();
+    tw.PointerUp({380, 360}, 1);
+    tw.PointerUp({500, 300}, 2);
+    tw.Step();
+    EXPECT_EQ(area->events.size(), 3u) << "nothing after the cancel";
+    EXPECT_FALSE(ui.PressReaches(canvas->Find("Area")));
+
+    // Three fingers landing together, the first on the gear: no click, no press.
+    for (int id = 1; id <= 3; ++id)
+        tw.PointerDown({360.0f + float(id - 1) * 2, 1040}, id);
+    tw.Step();
+    for (int id = 1; id <= 3; ++id)
+        tw.PointerUp({360.0f + float(id - 1) * 2, 1040}, id);
+    tw.Step();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(Get<Button>("Gear")->pressed());
+    EXPECT_FALSE(ui.PressReaches(nullptr));
+
+    // One finger again: an ordinary press.
+    Tap({360, 1040});
+    EXPECT_EQ(clicks, 1);
+    Tap({360, 340});
+    EXPECT_EQ(area->events,
+              (std::vector<std::string>{"down", "drag", "cancelled up", "down", "up", "click"}));
+    EXPECT_TRUE(ui.PressReaches(canvas->Find("Area")));
 }
 
 TEST_F(UiEvents, CanvasGroupAlphaMultipliesEverythingBelow) {

@@ -1,0 +1,165 @@
+// The HUD's controls own their presses: tapping them, or a gesture of several
+// fingers, never aims or shoots the bow. Played through the game binary with
+// input scripts on level 1 (10 arrows, a headless 720 x 1280 screen), by mouse
+// and by finger; the arrows left are read from the saved document.
+#include "FlowWorld.h"
+#include "support/GameProcess.h"
+
+#include <regex>
+
+namespace {
+
+// Screen points (origin bottom-left) of the controls at 720 x 1280.
+const Vector2 kGear{72, 1208}, kSound{72, 1094}, kVibration{72, 980}, kRestart{648, 1208},
+    kQa{644, 1092}, kPlayArea{360, 400};
+
+enum class By { Mouse, Finger };
+
+std::string Event(int frame, By by, const char* verb, Vector2 p) {
+    std::string line = std::to_string(frame) + (by == By::Finger ? " touch 1 " : " ");
+    return line + verb + " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)) + "\n";
+}
+
+// Down at `frame`, up four frames later, in place.
+std::string Tap(int frame, Vector2 p, By by) {
+    return Event(frame, by, "down", p) + Event(frame + 4, by, "up", p);
+}
+
+// Down on `from`, dragged to `to` over ten frames, released there twenty frames later.
+std::string Drag(int frame, Vector2 from, Vector2 to, By by) {
+    return Event(frame, by, "down", from) + Event(frame + 1, by, "move", (from + to) / 2) +
+           Event(frame + 10, by, "move", to) + Event(frame + 30, by, "up", to);
+}
+
+// A shot: a pull down in the play area and a release.
+std::string Shot(int frame, By by) {
+    return Drag(frame, kPlayArea, kPlayArea - Vector2(0, 120), by);
+}
+
+// Three fingers land together at `p` (spread 60 px apart) and lift four frames later.
+std::string ThreeFingerTap(int frame, Vector2 p) {
+    std::string s;
+    for (int id = 1; id <= 3; ++id)
+        s += std::to_string(frame) + " touch " + std::to_string(id) + " down " +
+             std::to_string(int(p.x) + 60 * (id - 1)) + " " + std::to_string(int(p.y)) + "\n";
+    for (int id = 1; id <= 3; ++id)
+        s += std::to_string(frame + 4) + " touch " + std::to_string(id) + " up " +
+             std::to_string(int(p.x) + 60 * (id - 1)) + " " + std::to_string(int(p.y)) + "\n";
+    return s;
+}
+
+// The whole number under "name": {"value": N} in the saved document, or -1.
+int Saved(const std::string& doc, const std::string& name) {
+    std::smatch m;
+    const std::regex re("\"" + name + "\":\\{\"value\":(-?[0-9]+)\\}");
+    return std::regex_search(doc, m, re) ? std::stoi(m[1]) : -1;
+}
+bool SavedFlag(const std::string& doc, const std::string& name) {
+    return doc.find("\"" + name + "\":{\"value\":true}") != std::string::npos;
+}
+
+class UiPressesTest : public FlowTest {
+protected:
+    struct Outcome {
+        int arrows = -1;
+        bool sound = false, vibration = false;
+        int levelStarts = 0;
+    };
+    // Plays level 1 for 420 frames with `script`; what the save and analytics hold after.
+    Outcome Play(const std::string& script, bool qa = false) {
+        const std::string input = dir + "/input.txt",
+                          data = dir + "/data-" + std::to_string(runs_++);
+        std::ofstream(input) << script;
+        std::vector<std::string> args{"--headless", "--level", "1",          "--frames", "420",
+                                      "--input",    input,     "--data-dir", data};
+        if (qa) args.push_back("--qa");
+        Outcome out;
+        EXPECT_EQ(RunGame(args), 0) << script;
+        std::string error;
+        std::unique_ptr<KeyValueStore> saved = KeyValueStore::Open(data, &error);
+        if (!saved) {
+            ADD_FAILURE() << error;
+            return out;
+        }
+        const std::string doc = saved->GetString("Data");
+        out.arrows = Saved(doc, "Arrows");
+        out.sound = SavedFlag(doc, "SoundEnabled");
+        out.vibration = SavedFlag(doc, "VibrationEnabled");
+        for (const AnalyticsRow& row : ReadAnalyticsRows(saved->path()))
+            out.levelStarts += row.status == "start";
+        return out;
+    }
+    int runs_ = 0;
+};
+
+// Each case ends with one real shot at frame 300, long after any recharge a
+// stray shot would start: 9 arrows left means the controls shot nothing.
+TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
+    struct Case {
+        const char* name;
+        std::string (*script)(By);
+        bool qa;
+        int arrows;
+        bool sound, vibration;
+        int levelStarts;
+    };
+    const Case cases[] = {
+        {"shots alone: two shots leave 8", [](By by) { return Shot(40, by) + Shot(300, by); },
+         false, 8, true, true, 1},
+        {"the gear opens and closes the settings",
+         [](By by) { return Tap(40, kGear, by) + Tap(140, kGear, by) + Shot(300, by); }, false, 9,
+         true, true, 1},
+        {"the sound switch",
+         [](By by) { return Tap(40, kGear, by) + Tap(140, kSound, by) + Shot(300, by); }, false, 9,
+         false, true, 1},
+        {"the vibration switch",
+         [](By by) { return Tap(40, kGear, by) + Tap(140, kVibration, by) + Shot(300, by); }, false,
+         9, true, false, 1},
+        {"the QA button opens the console, whose backdrop takes a tap in the play area",
+         [](By by) {
+             return Tap(40, kQa, by) + Tap(120, kPlayArea, by) + Tap(200, kQa, by) + Shot(300, by);
+         },
+         true, 9, true, true, 1},
+        {"the restart button starts the level again",
+         [](By by) { return Tap(40, kRestart, by) + Shot(300, by); }, false, 9, true, true, 2},
+        {"a press on restart dragged into the play area and released there",
+         [](By by) { return Drag(40, kRestart, kPlayArea, by) + Shot(300, by); }, false, 9, true,
+         true, 1},
+        {"a press on the gear dragged into the play area and released there",
+         [](By by) { return Drag(40, kGear, kPlayArea, by) + Shot(300, by); }, false, 9, true, true,
+         1},
+    };
+    for (const Case& c : cases)
+        for (By by : {By::Mouse, By::Finger}) {
+            SCOPED_TRACE(std::string(c.name) + (by == By::Mouse ? ", by mouse" : ", by finger"));
+            const Outcome out = Play(c.script(by), c.qa);
+            EXPECT_EQ(out.arrows, c.arrows);
+            EXPECT_EQ(out.sound, c.sound);
+            EXPECT_EQ(out.vibration, c.vibration);
+            EXPECT_EQ(out.levelStarts, c.levelStarts);
+        }
+}
+
+TEST_F(UiPressesTest, GesturesOfSeveralFingersNeverShoot) {
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"three fingers tap in the play area (the log window's gesture)",
+         ThreeFingerTap(40, kPlayArea)},
+        {"three fingers tap on the gear", ThreeFingerTap(40, kGear)},
+        {"a second finger lands while the first aims",
+         Event(40, By::Finger, "down", kPlayArea) +
+             Event(42, By::Finger, "move", kPlayArea - Vector2(0, 120)) +
+             "60 touch 2 down 600 300\n" +
+             Event(80, By::Finger, "up", kPlayArea - Vector2(0, 120)) + "82 touch 2 up 600 300\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome out = Play(c.script + Shot(300, By::Finger));
+        EXPECT_EQ(out.arrows, 9);
+    }
+}
+
+} // namespace
