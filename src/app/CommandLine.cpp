@@ -121,9 +121,13 @@ const Switch kSwitches[] = {
          return ReadWhole(n, v, 0, o.frames);
      }},
     {"--dt", "S", "seconds of game time per frame (default: 1/60)",
-     [](Options& o, std::string_view n, std::string_view v) { return ReadSeconds(n, v, o.dt); }},
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.dtGiven = true;
+         return ReadSeconds(n, v, o.dt);
+     }},
     {"--seed", "N", "seed of the random numbers (default: 1)",
      [](Options& o, std::string_view n, std::string_view v) {
+         o.seedGiven = true;
          return ReadWhole<uint64_t>(n, v, 0, o.seed);
      }},
     {"--data-dir", "DIR", "keep saved data in DIR (default: ~/.local/share/volley)",

@@ -9,7 +9,9 @@ struct Options {
     bool headless = false;
     int frames = -1; // -1 = run until quit
     double dt = 1.0 / 60;
+    bool dtGiven = false; // --dt was given: a window steps it too
     uint64_t seed = 1;
+    bool seedGiven = false;
     std::string dataDir;
     std::string inputFile;
     std::string screenshotFile;

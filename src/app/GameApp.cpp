@@ -3,6 +3,9 @@
 #include "GameTypes.h"
 #include "app/DeferredDevices.h"
 #include "app/Engine.h"
+#include "app/ReplayOptions.h"
+#include "app/StopSignals.h"
+#include "bot/ReplayFolder.h"
 #include "bot/RunSession.h"
 #include "flow/StartingLevel.h"
 #include "flow/TesterTools.h"
@@ -44,9 +47,11 @@ int FirstSceneFailed(const Options& options) {
     return options.scene.empty() ? 1 : 2;
 }
 
-bool LoadFirstScene(World& world, const Options& options, RunSession& session) {
+bool LoadFirstScene(World& world, const Options& options,
+                    const std::optional<RecordingHeader>& replay, RunSession& session) {
     // The testers' tools are decided before the main scene's behaviours start.
     TesterTools::SetRequested(options.qa);
+    if (replay) TesterTools::Force(replay->testerTools);
     std::string scene = options.scene.empty() ? world.scenes().ScenePathAt(0) : options.scene;
     std::string error;
     if (!world.scenes().LoadSceneNow(scene, &error)) return false;
@@ -87,11 +92,10 @@ void FlushStore(World& world) {
 // Everything a run needs before its first scene: the game's types, the
 // project file, the systems and the saved data. Returns 0, or the exit status
 // of a run that cannot start (the reason is printed).
-int PrepareWorld(World& world, const Options& options, const std::optional<RecordingHeader>& replay,
-                 RunSession& session, JsonDocument& project) {
+int PrepareWorld(World& world, const Options& options, RunSession& session, JsonDocument& project) {
     RegisterEngineTypes();
     RegisterGameTypes();
-    session.InstallFirst(world);
+    session.InstallFirst(world, options.headless);
     std::string error;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
@@ -101,20 +105,23 @@ int PrepareWorld(World& world, const Options& options, const std::optional<Recor
     if (!options.autoplay && options.recordFile.empty() && options.replayFile.empty())
         world.AddSystem(std::make_unique<LevelReloader>());
 #endif
-    if (!session.PrepareStore(world, replay, error)) return Fail(error, 1);
+    if (!session.PrepareStore(world, error)) return Fail(error, 1);
     return 0;
 }
 
-int RunHeadless(World& world, const Options& options, const RunSession& session) {
+int RunHeadless(World& world, const Options& options, RunSession& session) {
     if (!options.screenshotFile.empty())
         Log::Warning("--screenshot needs a window; ignored with --headless");
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !session.done(); ++frame)
-        world.Frame(options.dt);
+    CatchStopSignals();
+    for (int frame = 0;
+         (options.frames < 0 || frame < options.frames) && !session.done() && !StopSignal();
+         ++frame)
+        world.Frame(session.NextStep(world, options.dt));
     return 0;
 }
 
 int RunWindowed(World& world, const Options& options, Window& window, Renderer& renderer,
-                const RunSession& session) {
+                RunSession& session) {
     SdlInput sdlInput({window.width(), window.height(), window.width(), window.height()});
     std::string error;
     // The log window is drawn over the game with Dear ImGui; the game runs on without it.
@@ -136,7 +143,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     // gets no frames, and the page itself copies saved data to its storage.
     RunBrowserLoop([&](double dt) {
         window.PumpEvents();
-        world.Frame(dt);
+        world.Frame(session.NextStep(world, options.dtGiven ? options.dt : dt));
         window.Present();
         devices.AfterFrame();
     });
@@ -149,9 +156,9 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         if (frame > 0) devices.AfterFrame();
         if (!window.PumpEvents()) break;
         auto now = clock::now();
-        // A replay steps the recorded frame time, whatever the display's pace.
-        double dt = options.replayFile.empty() ? std::chrono::duration<double>(now - last).count()
-                                               : options.dt;
+        // The time the last frame took, or --dt when given; a replay steps the
+        // recorded times whatever the display's pace.
+        const double took = std::chrono::duration<double>(now - last).count();
         last = now;
         if (window.minimized()) {
             // In the background game time stands still and saved data goes to disk.
@@ -161,7 +168,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
             continue;
         }
         wasBackground = false;
-        world.Frame(dt);
+        world.Frame(session.NextStep(world, options.dtGiven ? options.dt : took));
         window.Present();
         ++frame;
         if (int fps = world.clock().targetFrameRate; fps > 0 && !options.uncapped)
@@ -180,26 +187,37 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
 int RunGame(const Options& given) {
     Options options = given;
     std::optional<RecordingHeader> replay;
+    // Declared before the world: removed once the world has closed its store.
+    std::optional<ReplayFolder> replayFolder;
     if (!options.replayFile.empty()) {
         std::string replayError;
         replay = ReadRecordingHeader(options.replayFile, replayError);
         if (!replay) return Fail(replayError, 2);
-        // The recording is an input script; its header sets up the same run.
-        options.seed = replay->seed;
-        options.dt = replay->dt;
-        options.level = replay->level;
-        if (options.frames < 0) options.frames = static_cast<int>(replay->frames);
-        options.inputFile = options.replayFile;
-        if (options.dataDir.empty()) options.dataDir = MakeReplayDataFolder();
-        if (options.dataDir.empty()) return Fail("no folder for the replay's saved data", 1);
+        const std::string overridden = ApplyRecording(options, *replay);
+        if (!overridden.empty()) std::fprintf(stderr, "volley: %s\n", overridden.c_str());
+        if (options.dataDir.empty()) {
+            replayFolder.emplace();
+            options.dataDir = replayFolder->path();
+            if (options.dataDir.empty()) return Fail("no folder for the replay's saved data", 1);
+        }
     }
     if (options.autoplay) {
         if (options.firstLevel > 0) options.level = options.firstLevel;
         // After a loss the bot goes on through the testers' level console.
         options.qa = true;
     }
-    RunSession session({options.autoplay, options.firstLevel, options.lastLevel, options.reportFile,
-                        options.recordFile, options.stateHashEvery, options.seed, options.dt});
+    SessionSettings settings;
+    settings.autoplay = options.autoplay;
+    settings.firstLevel = options.firstLevel;
+    settings.lastLevel = options.lastLevel;
+    settings.reportFile = options.reportFile;
+    settings.recordFile = options.recordFile;
+    settings.stateHashEvery = options.stateHashEvery;
+    settings.seed = options.seed;
+    settings.safeTop = int(options.safeTop);
+    settings.safeBottom = int(options.safeBottom);
+    settings.replay = replay;
+    RunSession session(settings);
     WorldOptions wo;
     wo.seed = options.seed;
     World world(wo);
@@ -207,21 +225,22 @@ int RunGame(const Options& given) {
 
     int status = 0;
     if (options.headless) {
-        if ((status = PrepareWorld(world, options, replay, session, project))) return status;
-        if (!LoadFirstScene(world, options, session)) return FirstSceneFailed(options);
+        if ((status = PrepareWorld(world, options, session, project))) return status;
+        if (!LoadFirstScene(world, options, replay, session)) return FirstSceneFailed(options);
         status = session.Finish(world, RunHeadless(world, options, session));
+        if (StopSignal()) status = 128 + StopSignal();
     } else {
         // Opening the window takes most of the start (the GL driver loads and
         // starts its rasteriser); the world gets ready meanwhile on a second
         // thread, which touches neither SDL nor GL. A page has no threads.
         Fonts fonts;
         auto prepare = [&] {
-            if (int failed = PrepareWorld(world, options, replay, session, project)) return failed;
+            if (int failed = PrepareWorld(world, options, session, project)) return failed;
             fonts = ReadFonts(project.root());
             UiSprites::SetIconFont(fonts.icons);
             UiSprites::Prepare();
             Text::PrepareFont();
-            return LoadFirstScene(world, options, session) ? 0 : FirstSceneFailed(options);
+            return LoadFirstScene(world, options, replay, session) ? 0 : FirstSceneFailed(options);
         };
 #ifdef __EMSCRIPTEN__
         std::future<int> ready = std::async(std::launch::deferred, prepare);
@@ -237,6 +256,11 @@ int RunGame(const Options& given) {
         std::unique_ptr<Window> window = Window::Open(ws, &error);
         if ((status = ready.get())) return status;
         if (!window) return Fail("no window: " + error + " (try --headless)", 1);
+        // The first frame is laid out on the window as every later one is.
+        UiScreen& screen = UiEventSystem::Ensure(world).screen;
+        screen.width = window->width();
+        screen.height = window->height();
+        session.SetScreen(screen.width, screen.height);
         RendererOptions ro;
         ro.fontPath = fonts.text;
         ro.keepFrame = !options.screenshotFile.empty(); // else drawn straight to the window

@@ -12,6 +12,7 @@
 #include "bot/Recording.h"
 #include "bot/ShotSearch.h"
 #include "flow/GameC.h"
+#include "flow/LevelsController.h"
 #include "flow/QAConsole.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -144,9 +145,35 @@ void Autoplay::Attach(World& world) {
             if (levelRunning_) Finish(world, won, "");
         },
         game);
+    if (const LevelsController* levels = LevelsController::Instance())
+        if (std::string why = Unplayable(levels->LevelsCount()); !why.empty()) {
+            Log::Warning("autoplay: " + why);
+            if (why.rfind("no level", 0) == 0) return Stop("");
+        }
     deathSubscription_ = Enemy::OnDeath.Add([this] {
         if (levelRunning_) ++current_.enemiesKilled;
     });
+}
+
+std::string Autoplay::Unplayable(int count) const {
+    const int first = settings_.firstLevel, last = settings_.lastLevel;
+    if (count < 1 || first < 1 || last < first) return {};
+    std::string numbers;
+    int skipped = 0;
+    for (int n = first; n <= last; ++n)
+        if (SkippedLevelNumber(n, count)) {
+            numbers += (skipped++ ? ", " : "") + std::to_string(n);
+        }
+    if (skipped == 0) return {};
+    const std::string why = "after the last of the " + std::to_string(count) +
+                            " levels the game skips each number that would fall on level 1 "
+                            "again (" +
+                            std::to_string(count + 1) + " plays as " + std::to_string(count + 2) +
+                            ")";
+    if (skipped == last - first + 1)
+        return "no level of " + std::to_string(first) + "-" + std::to_string(last) +
+               " can be played: " + why;
+    return (skipped == 1 ? "level " : "levels ") + numbers + " cannot be played: " + why;
 }
 
 void Autoplay::Finish(World& world, bool won, const std::string& note) {
@@ -195,6 +222,16 @@ void Autoplay::AfterRender(World& world) {
         return;
     }
     const double now = world.clock().time;
+    if (releaseFed_) {
+        // A shot starts the bow's recharge; a release while the player moves
+        // on, or once the level is over, fires nothing.
+        releaseFed_ = false;
+        const Bow* bow = FindBow(world);
+        if (levelRunning_ && bow && !bow->isRecharged) {
+            ++current_.shots;
+            lastShotTime_ = now;
+        }
+    }
     if (levelRunning_ && now - levelStartTime_ > settings_.levelTimeout) {
         Finish(world, false,
                "not over after " + std::to_string(int(settings_.levelTimeout)) + " game seconds");
@@ -422,12 +459,9 @@ void Autoplay::Hold(World& world, Bow& bow) {
     Release(world, &bow);
 }
 
-void Autoplay::Release(World& world, Bow* bow) {
-    const ScoreManager* score = ScoreManager::instance.get();
-    if (bow && bow->arrow && bow->isRecharged && !(score && score->gameOver)) {
-        ++current_.shots;
-        lastShotTime_ = world.clock().time;
-    }
+void Autoplay::Release(World&, Bow* bow) {
+    // Whether the arrow left the bow is seen after the frame that takes the release.
+    releaseFed_ = bow && bow->arrow && bow->isRecharged;
     Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerRelease(w, 0, p); });
     phase_ = Phase::Waiting;
 }

@@ -72,6 +72,8 @@ private:
     Bow* FindBow(World& world);
     bool JoystickPoint(World& world, Vector2& at, float& radius);
     void Stop(const std::string& why);
+    // One line naming the levels of the range that the game never loads, or "".
+    std::string Unplayable(int levelCount) const;
     // Queues an input event for the start of the next frame.
     void Feed(std::function<void(World&)> event);
 
@@ -93,6 +95,7 @@ private:
     float radius_ = 0;
     int refinements_ = 0;
     bool heldOnce_ = false;
+    bool releaseFed_ = false; // a release that may fire went out for the next frame
 
     // Clicks: where the pointer is down and when it goes up.
     bool clicking_ = false;

@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
 #include <sstream>
 
 namespace {
 
-constexpr const char* kMagic = "volley recording 1";
+constexpr const char* kMagic = "volley recording 2";
 
 std::string Number(double v, int digits) {
     char buf[40];
@@ -88,6 +92,27 @@ std::string KeyName(Key key) {
     }
 }
 
+double RecordingHeader::StepOf(int64_t frame) const {
+    auto later = std::upper_bound(steps.begin(), steps.end(), frame,
+                                  [](int64_t f, const RecordingStep& s) { return f < s.frame; });
+    return later == steps.begin() ? dt : std::prev(later)->seconds;
+}
+
+namespace {
+
+bool Seconds(std::string_view text, double& out) {
+    return ParseNumber(text, out) && std::isfinite(out) && out > 0;
+}
+
+// "WxH" and "T,B" as the command line's --window and --safe-area write them.
+bool Pair(std::string_view text, char between, int least, int& a, int& b) {
+    const size_t at = text.find(between);
+    return at != std::string_view::npos && Whole(text.substr(0, at), a) && a >= least &&
+           Whole(text.substr(at + 1), b) && b >= least;
+}
+
+} // namespace
+
 std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -95,55 +120,98 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
         return std::nullopt;
     }
     RecordingHeader header;
-    bool magic = false, seed = false, dt = false, level = false, frames = false, data = false;
+    bool magic = false, events = false;
+    std::set<std::string, std::less<>> seen;
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& what) {
         error = path + ":" + std::to_string(number) + ": " + what;
         return std::nullopt;
     };
+    const std::string intMax = std::to_string(std::numeric_limits<int>::max());
     while (std::getline(file, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("#! ", 0) != 0) break; // the header ends where the events begin
-        std::string_view rest = std::string_view(line).substr(3);
+        const bool marked = line.rfind("#! ", 0) == 0;
         if (!magic) {
-            if (rest != kMagic) return fail(std::string("expected '#! ") + kMagic + "'");
+            if (marked && line.rfind("#! volley recording ", 0) == 0 && line.substr(3) != kMagic)
+                return fail("an older recording ('" + line.substr(3) +
+                            "') lacks what a replay needs to repeat the run: record it again");
+            if (!marked || line.substr(3) != kMagic)
+                return fail(std::string("not a recording: expected '#! ") + kMagic + "'");
             magic = true;
             continue;
         }
+        if (!marked) {
+            events = true; // the header ends where the events begin; steps come among them
+            continue;
+        }
+        std::string_view rest = std::string_view(line).substr(3);
         const size_t space = rest.find(' ');
         const std::string_view key = rest.substr(0, space);
         const std::string_view value =
             space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        if (key == "step") {
+            const size_t gap = value.find(' ');
+            RecordingStep step;
+            const int64_t after = header.steps.empty() ? 1 : header.steps.back().frame;
+            if (gap == std::string_view::npos || !Whole(value.substr(0, gap), step.frame) ||
+                step.frame <= after || !Seconds(value.substr(gap + 1), step.seconds))
+                return fail("expected 'step <frame> <seconds>' with frames rising from 2 and a "
+                            "positive number of seconds");
+            header.steps.push_back(step);
+            continue;
+        }
+        if (events) return fail("a '#! " + std::string(key) + "' line after the events began");
+        if (!seen.insert(std::string(key)).second)
+            return fail("a second '" + std::string(key) + "' line");
         if (key == "seed") {
-            seed = Whole(value, header.seed);
-            if (!seed) return fail("expected a whole number after 'seed'");
+            if (!Whole(value, header.seed)) return fail("expected a whole number after 'seed'");
         } else if (key == "dt") {
-            dt = ParseNumber(value, header.dt) && header.dt > 0;
-            if (!dt) return fail("expected a positive number of seconds after 'dt'");
+            if (!Seconds(value, header.dt))
+                return fail("expected a positive number of seconds after 'dt'");
         } else if (key == "level") {
-            level = Whole(value, header.level) && header.level >= 1;
-            if (!level) return fail("expected a level number of 1 or more after 'level'");
+            if (!Whole(value, header.level) || header.level < 1)
+                return fail("expected a level number from 1 to " + intMax + " after 'level'");
         } else if (key == "frames") {
-            frames = Whole(value, header.frames) && header.frames >= 0;
-            if (!frames) return fail("expected a whole number of frames after 'frames'");
+            if (!Whole(value, header.frames) || header.frames < 0 ||
+                header.frames > std::numeric_limits<int>::max())
+                return fail("expected a whole number of frames from 0 to " + intMax +
+                            " after 'frames'");
         } else if (key == "data") {
-            data = true;
             if (value == "none") continue;
             JsonDocument doc;
             std::string parseError;
             if (!doc.Parse(value, parseError) || !doc.root().isString())
                 return fail("expected 'none' or the document as a JSON string");
             header.dataDocument = doc.root().String();
+        } else if (key == "qa" || key == "bot") {
+            if (value != "0" && value != "1")
+                return fail("expected 0 or 1 after '" + std::string(key) + "'");
+            (key == "qa" ? header.testerTools : header.bot) = value == "1";
+        } else if (key == "screen") {
+            if (!Pair(value, 'x', 1, header.screenWidth, header.screenHeight))
+                return fail("expected a size WxH of whole numbers of 1 or more after 'screen'");
+        } else if (key == "safe-area") {
+            if (!Pair(value, ',', 0, header.safeTop, header.safeBottom))
+                return fail("expected TOP,BOTTOM in whole pixels after 'safe-area'");
         } else {
             return fail("unknown header line '" + std::string(key) + "'");
         }
     }
     if (!magic) return fail(std::string("not a recording: expected '#! ") + kMagic + "'");
-    if (!seed || !dt || !level || !frames || !data)
-        return fail("the header needs seed, dt, level, frames and data lines");
+    for (const char* needed :
+         {"seed", "dt", "level", "frames", "data", "qa", "bot", "screen", "safe-area"})
+        if (!seen.count(needed))
+            return fail("the header needs seed, dt, level, frames, data, qa, bot, screen and "
+                        "safe-area lines; '" +
+                        std::string(needed) + "' is missing");
     return header;
+}
+
+void InputRecorder::NoteStep(int64_t frame, double seconds) {
+    if (!keep_) return;
+    if (steps_.empty() || steps_.back().seconds != seconds) steps_.push_back({frame, seconds});
 }
 
 void InputRecorder::Input(World&) {
@@ -225,8 +293,15 @@ void InputRecorder::NoteChanges(World& world, const InputSnapshot& before,
         Add(world, "text " + input.text().substr(before.textLength));
 }
 
-bool InputRecorder::Write(const std::string& path, const RecordingHeader& header,
+bool InputRecorder::Write(const std::string& path, const RecordingHeader& given,
                           const InputScriptPlayer* script, std::string& error) const {
+    RecordingHeader header = given;
+    // The first step noted is the header's; the others follow among the events.
+    std::vector<RecordingStep> steps = steps_;
+    if (!steps.empty() && steps.front().frame <= 1) {
+        header.dt = steps.front().seconds;
+        steps.erase(steps.begin());
+    }
     std::vector<Line> all = lines_;
     // The recorder's own events come first in a frame: it runs before the script.
     if (script)
@@ -242,8 +317,20 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& header
     out << "#! level " << header.level << "\n";
     out << "#! frames " << header.frames << "\n";
     out << "#! data " << (header.dataDocument ? JsonQuoted(*header.dataDocument) : "none") << "\n";
-    for (const Line& l : all)
+    out << "#! qa " << header.testerTools << "\n";
+    out << "#! bot " << header.bot << "\n";
+    out << "#! screen " << header.screenWidth << "x" << header.screenHeight << "\n";
+    out << "#! safe-area " << header.safeTop << "," << header.safeBottom << "\n";
+    // A frame's step goes before its events.
+    size_t next = 0;
+    for (const Line& l : all) {
+        for (; next < steps.size() && steps[next].frame <= l.frame; ++next)
+            out << "#! step " << steps[next].frame << " " << Number(steps[next].seconds, 17)
+                << "\n";
         out << l.frame << " " << l.text << "\n";
+    }
+    for (; next < steps.size(); ++next)
+        out << "#! step " << steps[next].frame << " " << Number(steps[next].seconds, 17) << "\n";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file << out.str();
     if (!file) {

@@ -1,14 +1,23 @@
-// A recorded run: what it takes to play a run again frame for frame. The file
-// is an input script (the same lines `--input` reads) whose first lines are
-// `#!` comments naming the seed, the frame time, the starting level, the frame
-// count and the data folder's starting document:
+// A recorded run: everything that decides a run, to play it again frame for
+// frame on any build. The file is an input script (the same lines `--input`
+// reads) whose first lines are `#!` comments naming the seed, the first
+// frame's time step, the starting level, the frame count, the data folder's
+// starting document, whether the testers' tools were on, whether the bot
+// played, and the screen the UI was laid out on. `#! step` lines among the
+// events give the time step from their frame on, where it changed (a window
+// steps the time its frames really took):
 //
-//   #! volley recording 1
+//   #! volley recording 2
 //   #! seed 7
 //   #! dt 0.016666666666666666
 //   #! level 3
 //   #! frames 5400
 //   #! data {"Game":{"Level":{"value":3},...}}     (or: #! data none)
+//   #! qa 1
+//   #! bot 1
+//   #! screen 720x1280
+//   #! safe-area 0,0
+//   #! step 2 0.017012
 //   120 down 360 300
 //   121 move 396 352
 //   ...
@@ -25,16 +34,32 @@
 
 class InputScriptPlayer;
 
+// From `frame` on, each frame steps `seconds` of time.
+struct RecordingStep {
+    int64_t frame = 1;
+    double seconds = 1.0 / 60;
+};
+
 struct RecordingHeader {
     uint64_t seed = 1;
-    double dt = 1.0 / 60;
+    double dt = 1.0 / 60; // the step of the first frame, and of every frame before the first `step`
     int level = 1;
     int64_t frames = 0;                      // frames the recorded run lasted
     std::optional<std::string> dataDocument; // none: the folder held no document
+    bool testerTools = false;                // the testers' level console was offered
+    bool bot = false;                        // the bot played (its input is in the events)
+    int screenWidth = 720, screenHeight = 1280;
+    int safeTop = 0, safeBottom = 0;  // pixels
+    std::vector<RecordingStep> steps; // later changes of the step, by rising frame
+
+    // The time step of frame `frame` (the first is 1).
+    double StepOf(int64_t frame) const;
 };
 
-// Reads the header of a recording; on failure returns nothing and sets
-// `error` to "<file>:<line>: <what was expected>".
+// Reads the header and the steps of a recording; on failure returns nothing
+// and sets `error` to "<file>:<line>: <what was expected>". Numbers are held
+// to the command line's ranges (frames and levels fit an int, steps are
+// positive and finite).
 std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std::string& error);
 
 // The key's name as input scripts spell it ("w", "7", "Space", "F1").
@@ -58,6 +83,8 @@ public:
     // Events fed from here on belong to the frame now running.
     void Input(World& world) override;
     void AfterRender(World&) override { inFrame_ = false; }
+    // Frame `frame` steps `seconds`: kept where the step changes.
+    void NoteStep(int64_t frame, double seconds);
 
     // The events a system feeds into `input`, recorded as they are fed.
     void PointerPress(World& world, int id, Vector2 position);
@@ -70,8 +97,9 @@ public:
     // platform backend has fed it already).
     void NoteChanges(World& world, const InputSnapshot& before, const InputState& input);
 
-    // Writes the header, the recorded events and, when given, the events the
-    // input script fed up to the last frame. Returns false with `error` set
+    // Writes the header, the steps noted (the first one as the header's dt),
+    // the recorded events and, when given, the events the input script fed up
+    // to the last frame. Returns false with `error` set
     // when the file cannot be written.
     bool Write(const std::string& path, const RecordingHeader& header,
                const InputScriptPlayer* script, std::string& error) const;
@@ -86,6 +114,7 @@ private:
         std::string text; // the line without its frame number
     };
     std::vector<Line> lines_;
+    std::vector<RecordingStep> steps_;
     bool keep_ = true;
     bool inFrame_ = false;
 };

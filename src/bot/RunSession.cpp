@@ -1,17 +1,53 @@
 #include "bot/RunSession.h"
 
+#include "flow/TesterTools.h"
 #include "kit/SLS.h"
 #include "kit/SaveLoadSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/Render.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/ui/UiEventSystem.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
-void RunSession::InstallFirst(World& world) {
+namespace {
+
+// A headless replay has no window to size its UI and camera: they keep the
+// screen the run was recorded on, from the first frame's input on.
+class RecordedScreen : public WorldSystem {
+public:
+    explicit RecordedScreen(const RecordingHeader& h) : header_(h) {}
+    void Input(World& world) override {
+        UiScreen& screen = UiEventSystem::Ensure(world).screen;
+        screen.width = header_.screenWidth;
+        screen.height = header_.screenHeight;
+        screen.safeTop = float(header_.safeTop);
+        screen.safeBottom = float(header_.safeBottom);
+        const ComponentRegistry& live = world.components();
+        Camera* camera = live.FindFirst<Camera>(
+            [](const Camera& c) { return c.object().CompareTag("MainCamera"); });
+        if (!camera) camera = live.First<Camera>();
+        if (camera) camera->SetPixelSize(header_.screenWidth, header_.screenHeight);
+    }
+
+private:
+    RecordingHeader header_;
+};
+
+} // namespace
+
+RunSession::RunSession(SessionSettings settings) : settings_(std::move(settings)) {
+    header_.seed = settings_.seed;
+    header_.bot = settings_.autoplay;
+    header_.safeTop = settings_.safeTop;
+    header_.safeBottom = settings_.safeBottom;
+}
+
+void RunSession::InstallFirst(World& world, bool headless) {
+    if (settings_.replay && headless)
+        world.AddSystem(std::make_unique<RecordedScreen>(*settings_.replay));
     if (!settings_.autoplay && settings_.recordFile.empty() && settings_.stateHashEvery <= 0)
         return;
     recorder_ = &world.AddSystem(std::make_unique<InputRecorder>(!settings_.recordFile.empty()));
@@ -25,8 +61,8 @@ void RunSession::InstallFirst(World& world) {
         &world.AddSystem(std::make_unique<StateHashPrinter>(settings_.stateHashEvery, stdout));
 }
 
-bool RunSession::PrepareStore(World& world, const std::optional<RecordingHeader>& replay,
-                              std::string& error) {
+bool RunSession::PrepareStore(World& world, std::string& error) {
+    const std::optional<RecordingHeader>& replay = settings_.replay;
     if (settings_.recordFile.empty() && !replay) return true;
     KeyValueStore* store = world.GetSystem<KeyValueStore>();
     if (!store) {
@@ -40,8 +76,6 @@ bool RunSession::PrepareStore(World& world, const std::optional<RecordingHeader>
         else
             store->DeleteKey(key);
     }
-    header_.seed = settings_.seed;
-    header_.dt = settings_.dt;
     if (store->HasKey(key))
         header_.dataDocument = store->GetString(key);
     else
@@ -49,8 +83,21 @@ bool RunSession::PrepareStore(World& world, const std::optional<RecordingHeader>
     return true;
 }
 
+void RunSession::SetScreen(int width, int height) {
+    header_.screenWidth = width;
+    header_.screenHeight = height;
+}
+
 void RunSession::Started(World&) {
     if (SaveLoadData* data = SLS::Data()) header_.level = data->Game.Level.Value();
+    header_.testerTools = TesterTools::Enabled();
+}
+
+double RunSession::NextStep(World& world, double wanted) {
+    const int64_t frame = world.clock().frameCount + 1;
+    const double step = settings_.replay ? settings_.replay->StepOf(frame) : wanted;
+    if (recorder_) recorder_->NoteStep(frame, step);
+    return step;
 }
 
 InputSnapshot RunSession::BeforeWindowEvent(World& world) const {
@@ -85,13 +132,4 @@ int RunSession::Finish(World& world, int status) {
         }
     }
     return status;
-}
-
-std::string MakeReplayDataFolder() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) return {};
-    std::string pattern = (base / "volley-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
 }

@@ -1,6 +1,6 @@
 // What --autoplay, --record, --replay and --state-hash add to a run, in the
 // order the program calls it: before the engine's systems, around the main
-// scene's load, each frame (done), and at the end (Finish).
+// scene's load, each frame (NextStep, done), and at the end (Finish).
 #pragma once
 
 #include "bot/Autoplay.h"
@@ -18,23 +18,30 @@ struct SessionSettings {
     std::string recordFile;
     int stateHashEvery = 0;
     uint64_t seed = 1;
-    double dt = 1.0 / 60;
+    int safeTop = 0, safeBottom = 0; // pixels the UI keeps clear
+    // A replay's recording, which decides the time steps and, headless, the screen.
+    std::optional<RecordingHeader> replay;
 };
 
 class RunSession {
 public:
-    explicit RunSession(SessionSettings settings) : settings_(std::move(settings)) {}
+    explicit RunSession(SessionSettings settings);
 
     // Adds the recorder and the bot: their input must come before the input
-    // script's and before the UI routes the pointer.
-    void InstallFirst(World& world);
+    // script's and before the UI routes the pointer. A headless replay lays
+    // the UI and the camera out on the recorded screen.
+    void InstallFirst(World& world, bool headless);
     // With the store open and before the main scene loads: keeps the data
     // folder's starting document for the recording, or puts the recorded
     // one in place for a replay. False with `error` set when there is no store.
-    bool PrepareStore(World& world, const std::optional<RecordingHeader>& replay,
-                      std::string& error);
+    bool PrepareStore(World& world, std::string& error);
+    // The window's drawable, which the UI is laid out on (headless: 720 x 1280).
+    void SetScreen(int width, int height);
     // After the main scene has loaded and the starting level is set.
     void Started(World& world);
+    // The time step of the frame about to run: the recorded one in a replay,
+    // else `wanted`; kept for the recording.
+    double NextStep(World& world, double wanted);
     // Before and after a window's event reaches the input: records what it changed.
     InputSnapshot BeforeWindowEvent(World& world) const;
     void AfterWindowEvent(World& world, const InputSnapshot& before) const;
@@ -51,7 +58,3 @@ private:
     StateHashPrinter* hashes_ = nullptr;
     RecordingHeader header_;
 };
-
-// A fresh folder for a replay's saved data when none was given, so a replay
-// never overwrites the player's progress. Empty when none can be made.
-std::string MakeReplayDataFolder();

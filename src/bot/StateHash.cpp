@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
+#include "ui/DevelopmentOnly.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ struct Walk {
     const SaveLoadSystem* saves = nullptr;
 };
 
+// What a development build shows over the game (the frame-rate counter) is
+// not the game: a release build has it switched off.
+bool Simulated(const SceneObject& o) {
+    return !o.GetBehaviour<Kestrel::UI::DevelopmentOnly>();
+}
+
 void HashObject(Walk& w, const SceneObject& o) {
     Fnv& f = w.f;
     if (!w.saves) w.saves = o.GetBehaviour<SaveLoadSystem>();
@@ -52,15 +59,21 @@ void HashObject(Walk& w, const SceneObject& o) {
         f.Vec(body->velocity());
         f.Vec(body->angularVelocity());
     }
-    f.Value(o.childCount());
+    int children = 0;
     for (int i = 0; i < o.childCount(); ++i)
-        HashObject(w, *o.GetChild(i));
+        children += Simulated(*o.GetChild(i));
+    f.Value(children);
+    for (int i = 0; i < o.childCount(); ++i)
+        if (Simulated(*o.GetChild(i))) HashObject(w, *o.GetChild(i));
 }
 
 void HashScene(Walk& w, const Scene& scene) {
-    w.f.Value(scene.rootCount());
+    int roots = 0;
     for (const SceneObject* root : scene.GetRootObjects())
-        HashObject(w, *root);
+        roots += Simulated(*root);
+    w.f.Value(roots);
+    for (const SceneObject* root : scene.GetRootObjects())
+        if (Simulated(*root)) HashObject(w, *root);
 }
 
 } // namespace

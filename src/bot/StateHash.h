@@ -1,6 +1,7 @@
 // One hash of the world's state, for telling two runs apart frame by frame:
 // every live object's transform and active flag, the velocities of rigid
-// bodies, and the saved level number, coins and arrows.
+// bodies, and the saved level number, coins and arrows. What only a
+// development build shows (objects with DevelopmentOnly) is left out.
 #pragma once
 
 #include "platform/core/WorldSystem.h"

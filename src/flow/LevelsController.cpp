@@ -61,7 +61,7 @@ int LevelsController::GetLevelToLoad(int levelNumber) {
         n = 1;
     }
     // On every pass after the first, the level that would fall on level 1 is skipped.
-    if (n != 1 && n % count == 1) {
+    if (SkippedLevelNumber(n, count)) {
         if (SaveLoadData* data = SLS::Data())
             data->Game.Level.SetValue(data->Game.Level.Value() + 1);
         ++n;

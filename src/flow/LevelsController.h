@@ -7,6 +7,12 @@
 #include "kit/MonoSingleton.h"
 #include "platform/core/Event.h"
 
+// On every pass through the levels after the first, the player's level number
+// that would fall on level 1 again is skipped (with 12 levels: 13, 25, ...).
+inline bool SkippedLevelNumber(int number, int levelCount) {
+    return levelCount > 0 && number != 1 && number % levelCount == 1;
+}
+
 class LevelsController : public MonoSingleton<LevelsController> {
 public:
     // Designer-set: leading levels played only on the first pass.

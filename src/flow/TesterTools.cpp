@@ -1,8 +1,11 @@
 #include "flow/TesterTools.h"
 
+#include <optional>
+
 namespace {
 bool requested = false;
-}
+std::optional<bool> forced;
+} // namespace
 
 bool TesterTools::DevelopmentBuild() {
 #ifdef VOLLEY_DEV_BUILD
@@ -20,6 +23,10 @@ bool TesterTools::Requested() {
     return requested;
 }
 
+void TesterTools::Force(bool enabled) {
+    forced = enabled;
+}
+
 bool TesterTools::Enabled() {
-    return Offered(DevelopmentBuild(), requested);
+    return forced.value_or(Offered(DevelopmentBuild(), requested));
 }

@@ -10,7 +10,10 @@ bool DevelopmentBuild();
 // Set by the program from its command line; off unless asked for.
 void SetRequested(bool requested);
 bool Requested();
-// Offered in a development build, or when asked for.
+// A replay sets them as its recording says, in any build: they change what
+// the game's input does.
+void Force(bool enabled);
+// Offered in a development build, or when asked for, unless forced.
 inline bool Offered(bool developmentBuild, bool requested) {
     return developmentBuild || requested;
 }

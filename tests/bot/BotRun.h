@@ -42,9 +42,10 @@ struct TempDir {
     std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
 
-// Runs `volley args...` with standard output going to `out`; returns the exit
-// status, or -1 when it did not exit.
-inline int RunVolley(std::vector<std::string> args, const std::string& out) {
+// Starts `volley args...` with standard output going to `out` and, when
+// given, standard error to `err`; returns its pid, or -1.
+inline pid_t StartVolley(std::vector<std::string> args, const std::string& out,
+                         const std::string& err = "") {
     args.insert(args.begin(), VOLLEY_BINARY);
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -53,10 +54,21 @@ inline int RunVolley(std::vector<std::string> args, const std::string& out) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!err.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, VOLLEY_BINARY, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+// Runs `volley args...` as StartVolley does; returns the exit status, or -1
+// when it did not exit.
+inline int RunVolley(std::vector<std::string> args, const std::string& out,
+                     const std::string& err = "") {
+    const pid_t pid = StartVolley(std::move(args), out, err);
+    if (pid < 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);

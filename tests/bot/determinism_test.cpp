@@ -1,6 +1,9 @@
 // Runs repeat: the bot on the same levels twice gives the same world frame
-// for frame, and a recorded run played back gives it again.
+// for frame, and a recorded run played back gives it again, a lost level and
+// the level console that moves the bot on included.
 #include "BotRun.h"
+
+#include <fstream>
 
 namespace {
 
@@ -41,6 +44,48 @@ TEST(Determinism, AnotherSeedGivesAnotherRun) {
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     EXPECT_NE(a, b);
+}
+
+// At a quarter of a second a frame the bot loses level 10 and goes on to
+// level 11 through the testers' level console, which a release build offers only because the bot
+// asks for it: the recording says so, and the replay follows it in any build.
+TEST(Determinism, ALostLevelAndTheLevelConsoleReplayFrameForFrame) {
+    bot::TempDir dir;
+    ASSERT_NE(bot::RunVolley({"--headless", "--autoplay", "--levels", "9-11", "--dt", "0.25",
+                              "--data-dir", dir / "a", "--record", dir / "run.rec", "--report",
+                              dir / "report.json", "--state-hash", "1"},
+                             dir / "a.txt"),
+              -1);
+    const nlohmann::json report = nlohmann::json::parse(bot::ReadText(dir / "report.json"));
+    std::vector<std::pair<int, bool>> played;
+    for (const nlohmann::json& l : report.at("levels"))
+        played.emplace_back(l.at("level").get<int>(), l.at("won").get<bool>());
+    // Should level 10 stop losing at this step, the test needs another lost level.
+    ASSERT_EQ(played, (std::vector<std::pair<int, bool>>{{9, true}, {10, false}, {11, true}}))
+        << report.dump(2);
+
+    const std::string recording = bot::ReadText(dir / "run.rec");
+    EXPECT_NE(recording.find("\n#! qa 1\n"), std::string::npos);
+    EXPECT_NE(recording.find("\n#! bot 1\n"), std::string::npos);
+    const std::vector<std::string> a = bot::HashLines(dir / "a.txt");
+    ASSERT_GT(a.size(), 900u);
+    EXPECT_EQ(bot::RunVolley({"--headless", "--replay", dir / "run.rec", "--state-hash", "1"},
+                             dir / "replay.txt"),
+              0);
+    EXPECT_EQ(bot::HashLines(dir / "replay.txt"), a);
+
+    // Without the console the same input goes another way: after the loss
+    // the bot's clicks on it reach nothing.
+    std::string withoutConsole = recording;
+    withoutConsole.replace(withoutConsole.find("\n#! qa 1\n"), 9, "\n#! qa 0\n");
+    std::ofstream(dir / "no-console.rec", std::ios::binary) << withoutConsole;
+    EXPECT_EQ(
+        bot::RunVolley({"--headless", "--replay", dir / "no-console.rec", "--state-hash", "1"},
+                       dir / "no-console.txt"),
+        0);
+    const std::vector<std::string> b = bot::HashLines(dir / "no-console.txt");
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_NE(b.back(), a.back());
 }
 
 } // namespace

@@ -17,22 +17,45 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
     written.frames = 5400;
     written.dataDocument =
         "{\"Game\":{\"Level\":{\"value\":7}},\"Note\":\"a \\\"quoted\\\"\\nline\"}";
+    written.testerTools = true;
+    written.bot = true;
+    written.screenWidth = 1080;
+    written.screenHeight = 2340;
+    written.safeTop = 80;
+    written.safeBottom = 60;
     InputRecorder recorder;
+    // The first frame's step is the header's dt; later changes are step lines.
+    const double steps[] = {0.1 + 0.2, 0.1 + 0.2, 1.0 / 3, 1.0 / 3, 0.016666666666666666};
+    for (int frame = 1; frame <= 5; ++frame)
+        recorder.NoteStep(frame, steps[frame - 1]);
     std::string error;
     ASSERT_TRUE(recorder.Write(dir / "r.rec", written, nullptr, error)) << error;
     std::optional<RecordingHeader> read = ReadRecordingHeader(dir / "r.rec", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->seed, written.seed);
-    EXPECT_EQ(read->dt, written.dt); // bit for bit: a replay steps the same time
     EXPECT_EQ(read->level, 7);
     EXPECT_EQ(read->frames, 5400);
     EXPECT_EQ(read->dataDocument, written.dataDocument);
+    EXPECT_TRUE(read->testerTools);
+    EXPECT_TRUE(read->bot);
+    EXPECT_EQ(read->screenWidth, 1080);
+    EXPECT_EQ(read->screenHeight, 2340);
+    EXPECT_EQ(read->safeTop, 80);
+    EXPECT_EQ(read->safeBottom, 60);
+    // Every frame's step reads back bit for bit, the first one as the header's dt.
+    EXPECT_EQ(read->dt, steps[0]);
+    ASSERT_EQ(read->steps.size(), 2u);
+    for (int frame = 1; frame <= 5; ++frame)
+        EXPECT_EQ(read->StepOf(frame), steps[frame - 1]) << "frame " << frame;
+    EXPECT_EQ(read->StepOf(6000), steps[4]);
 
     written.dataDocument.reset();
+    written.testerTools = false;
     ASSERT_TRUE(recorder.Write(dir / "none.rec", written, nullptr, error)) << error;
     read = ReadRecordingHeader(dir / "none.rec", error);
     ASSERT_TRUE(read) << error;
     EXPECT_FALSE(read->dataDocument);
+    EXPECT_FALSE(read->testerTools);
     // The file is an input script as well.
     EXPECT_TRUE(InputScript::Load(dir / "none.rec", &error)) << error;
 
@@ -47,20 +70,41 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
 
 TEST(Recording, AFileThatIsNoRecordingIsNamedWithItsLine) {
     bot::TempDir dir;
+    // A whole header but for the line under test, which goes last.
+    const std::string head =
+        "#! volley recording 2\n#! seed 1\n#! dt 0.5\n#! level 1\n#! frames 9\n"
+        "#! data none\n#! qa 0\n#! bot 0\n#! screen 720x1280\n";
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"10 down 1 2\n", ":1: not a recording"},
-        {"#! volley recording 1\n#! seed x\n", ":2: expected a whole number after 'seed'"},
-        {"#! volley recording 1\n#! dt -1\n", ":2: expected a positive number of seconds"},
-        {"#! volley recording 1\n#! level 0\n", ":2: expected a level number of 1 or more"},
-        {"#! volley recording 1\n#! data {}\n", ":2: expected 'none' or the document"},
-        {"#! volley recording 1\n#! colour red\n", ":2: unknown header line 'colour'"},
-        {"#! volley recording 1\n#! seed 1\n#! dt 0.5\n1 down 3 4\n", "the header needs"},
+        {"#! volley recording 1\n", ":1: an older recording"},
+        {"#! volley recording 2\n#! seed x\n", ":2: expected a whole number after 'seed'"},
+        {"#! volley recording 2\n#! seed -1\n", ":2: expected a whole number after 'seed'"},
+        {"#! volley recording 2\n#! dt -1\n", ":2: expected a positive number of seconds"},
+        {"#! volley recording 2\n#! dt inf\n", ":2: expected a positive number of seconds"},
+        {"#! volley recording 2\n#! level 0\n", ":2: expected a level number from 1 to 2147483647"},
+        {"#! volley recording 2\n#! level 2147483648\n", ":2: expected a level number from 1"},
+        // Beyond what --frames takes: it must not wrap round to "run until quit".
+        {"#! volley recording 2\n#! frames 2147483648\n",
+         ":2: expected a whole number of frames from 0 to 2147483647"},
+        {"#! volley recording 2\n#! frames -1\n", ":2: expected a whole number of frames"},
+        {"#! volley recording 2\n#! data {}\n", ":2: expected 'none' or the document"},
+        {"#! volley recording 2\n#! qa yes\n", ":2: expected 0 or 1 after 'qa'"},
+        {"#! volley recording 2\n#! screen 0x1280\n", ":2: expected a size WxH"},
+        {"#! volley recording 2\n#! safe-area 10\n", ":2: expected TOP,BOTTOM"},
+        {"#! volley recording 2\n#! seed 1\n#! seed 2\n", ":3: a second 'seed' line"},
+        {"#! volley recording 2\n#! colour red\n", ":2: unknown header line 'colour'"},
+        {head + "#! safe-area 0,0\n1 down 3 4\n#! step 1 0.5\n",
+         ":12: expected 'step <frame> <seconds>' with frames rising from 2"},
+        {head + "#! safe-area 0,0\n#! step 5 0.5\n#! step 5 0.25\n", ":12: expected 'step"},
+        {head + "#! safe-area 0,0\n#! step 5 0\n", ":11: expected 'step"},
+        {head + "1 down 3 4\n#! safe-area 0,0\n", ":11: a '#! safe-area' line after the events"},
+        {head + "1 down 3 4\n", "'safe-area' is missing"},
     };
     for (const auto& c : cases) {
-        std::ofstream(dir / "bad.rec") << c.text;
+        std::ofstream(dir / "bad.rec", std::ios::trunc) << c.text;
         std::string error;
         EXPECT_FALSE(ReadRecordingHeader(dir / "bad.rec", error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
@@ -70,6 +114,9 @@ TEST(Recording, AFileThatIsNoRecordingIsNamedWithItsLine) {
     EXPECT_NE(error.find("cannot read the recording"), std::string::npos) << error;
     // A bad recording is a bad argument: status 2, before anything runs.
     EXPECT_EQ(bot::RunVolley({"--headless", "--replay", dir / "bad.rec"}, dir / "out.txt"), 2);
+    // A whole header reads.
+    std::ofstream(dir / "good.rec", std::ios::trunc) << head << "#! safe-area 0,0\n";
+    EXPECT_TRUE(ReadRecordingHeader(dir / "good.rec", error)) << error;
 }
 
 TEST(Recording, TheBotPressesDragsNextFrameHoldsAndReleases) {
