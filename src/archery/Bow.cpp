@@ -112,7 +112,18 @@ void Bow::OnUpdate() {
         arrow = nullptr;
     }
 
-    if (GameOver()) return;
+    // Once the level is decided, or while the game is paused, an overlay covers
+    // the level: the aim line goes, the bow eases off and takes no aim.
+    if (GameOver() || Time::timeScale() <= 0) {
+        if (!stilled_) {
+            StopRoutine(previewRun_);
+            if (trajRend) trajRend->HideTrajectory();
+            SetPull(false);
+            stilled_ = true;
+        }
+        return;
+    }
+    stilled_ = false;
     const InputState& input = Input::state();
     if (!OwnsPress()) {
         // A second finger ended the press: the bow lets go without a shot.

@@ -53,4 +53,5 @@ private:
     void Relax();
     RoutineHandle previewRun_;
     bool pulled_ = false;
+    bool stilled_ = false; // the aim line is put away while the level is over or paused
 };

@@ -6,7 +6,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/services/Haptics.h"
+#include "ui/PauseUI.h"
 
 namespace Kestrel::UI {
 
@@ -90,8 +92,14 @@ void SettingsUI::OnVibrationClick() {
 
 void SettingsUI::OnClickOnSettings() {
     settingsOpened = !settingsOpened;
+    HoldGame(settingsOpened);
     StopAllRoutines();
     StartRoutine(OpenClose(settingsOpened));
+}
+
+void SettingsUI::HoldGame(bool open) {
+    if (PauseUI* pause = world().components().First<PauseUI>())
+        pause->Hold(PauseUI::Holder::Settings, open);
 }
 
 void SettingsUI::ShowSettingsButton() {
@@ -101,6 +109,7 @@ void SettingsUI::ShowSettingsButton() {
 void SettingsUI::HideSettingsButton() {
     if (Image* gear = settings.get()) gear->object().SetActive(false);
     settingsOpened = false;
+    HoldGame(false);
     StopAllRoutines();
     StartRoutine(OpenClose(false));
 }
@@ -119,7 +128,7 @@ Routine SettingsUI::OpenClose(bool open) {
     if (open)
         if (Button* b = vibrationButton.get()) b->object().SetActive(true);
     while (t < time) {
-        t += Time::deltaTime();
+        t += Time::unscaledDeltaTime(); // the open panel holds game time still
         SetAlpha(open ? t / time : 1 - t / time);
         co_await NextFrame();
     }

@@ -1,7 +1,8 @@
 // The settings control: a gear that folds out a sound and a vibration button.
 // Each button flips its stored setting and shows an on or an off icon; sound
 // mutes the game's sound effects and vibration switches the haptic taps. The
-// fold-out is a 0.2 s fade of five graphics run by a routine of this behaviour.
+// fold-out is a 0.2 s fade of five graphics run by a routine of this behaviour,
+// in real time: while the panel is open game time stands (see PauseUI).
 #pragma once
 
 #include "platform/ui/Button.h"
@@ -42,6 +43,8 @@ private:
     // Icons, the haptics flag and the sound mute from the stored settings.
     void Init();
     Routine OpenClose(bool open);
+    // Stops game time while the panel is open, through the world's pause.
+    void HoldGame(bool open);
     void SetAlpha(float k);
 };
 

@@ -12,6 +12,7 @@
 #include "ui/LoadingScreen.h"
 #include "ui/LoseUI.h"
 #include "ui/MenuUI.h"
+#include "ui/PauseUI.h"
 #include "ui/ProgressBar.h"
 #include "ui/SceneFaderUI.h"
 #include "ui/SettingsUI.h"
@@ -44,6 +45,7 @@ void game_types::Ui() {
     BehaviourTypes::Register<ProgressBar>("ProgressBar");
     BehaviourTypes::Register<StageProgress>("StageProgress");
     BehaviourTypes::Register<SettingsUI>("SettingsUI");
+    BehaviourTypes::Register<PauseUI>("PauseUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
     BehaviourTypes::Register<FollowAlpha>("FollowAlpha");

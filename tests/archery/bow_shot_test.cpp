@@ -2,6 +2,7 @@
 
 #include "archery/MultiplyArrow.h"
 #include "arena/ScoreManager.h"
+#include "platform/core/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,39 @@ TEST(BowShot, PressingDuringGameOverDoesNothing) {
     j.tw.Step(5);
     EXPECT_EQ(j.supply->arrowsAmount, 3);
     EXPECT_TRUE(j.bow->arrow) << "the arrow stays on the bow";
+}
+
+// An end screen or the pause comes up while the player aims: the aim line and
+// the drawn string go in that frame, and nothing is shot behind the overlay.
+TEST(BowShot, TheAimLineGoesWhenTheLevelIsDecidedOrPausedMidAim) {
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "paused" : "decided");
+        Level level;
+        level.moreObjects = R"({"name": "Score", "behaviours": [{"type": "ScoreManager"}]},)";
+        JourneyWorld j(level);
+        j.tw.Step();
+        Aim(j, {0, 0.6f});
+        ASSERT_TRUE(j.PreviewShown());
+        ASSERT_TRUE(j.Pull());
+        if (pause)
+            Time::SetTimeScale(0);
+        else
+            ScoreManager::instance->gameOver = true;
+        j.tw.Step();
+        EXPECT_FALSE(j.PreviewShown()) << "in the first frame under the overlay";
+        EXPECT_FALSE(j.Pull());
+        EXPECT_FALSE(j.bow->predictionTrajectoryCoroutine.running());
+        j.Release();
+        j.tw.Step(3);
+        EXPECT_EQ(j.supply->arrowsAmount, 3) << "no shot behind the overlay";
+        if (!pause) continue;
+        Time::SetTimeScale(1); // resumed: the next press aims again
+        j.Press();
+        j.tw.Step();
+        j.Drag({0, 0.6f});
+        j.tw.Step(2);
+        EXPECT_TRUE(j.PreviewShown());
+    }
 }
 
 namespace {

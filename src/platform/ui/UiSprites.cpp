@@ -42,12 +42,12 @@ float Ring(float x, float y) {
     return Edge(std::abs(std::hypot(x - kCell / 2.0f, y - kCell / 2.0f) - 25) - 6);
 }
 
-bool InStar(float x, float y) {
+bool InStar(float x, float y, float scale = 1) {
     // Five points, the first straight up; inside when the even-odd rule says so.
     float px[10], py[10];
     for (int i = 0; i < 10; ++i) {
         const float a = float(i) * 3.14159265f / 5;
-        const float r = i % 2 ? 12.5f : 31;
+        const float r = (i % 2 ? 12.5f : 31) * scale;
         px[i] = kCell / 2.0f + r * std::sin(a);
         py[i] = kCell / 2.0f + r * std::cos(a);
     }
@@ -59,12 +59,26 @@ bool InStar(float x, float y) {
     return in;
 }
 
-float Star(float x, float y) {
+// The star's coverage of a pixel, 4 x 4 samples; `inner` > 0 cuts out a star
+// of that scale, leaving an outline.
+float StarCoverage(float x, float y, float inner) {
     int hits = 0;
     for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-            hits += InStar(x - 0.5f + (float(sx) + 0.5f) / 4, y - 0.5f + (float(sy) + 0.5f) / 4);
+        for (int sx = 0; sx < 4; ++sx) {
+            const float px = x - 0.5f + (float(sx) + 0.5f) / 4,
+                        py = y - 0.5f + (float(sy) + 0.5f) / 4;
+            hits += InStar(px, py) && !(inner > 0 && InStar(px, py, inner));
+        }
     return float(hits) / 16;
+}
+
+float Star(float x, float y) {
+    return StarCoverage(x, y, 0);
+}
+
+// An empty star slot: the star's outline.
+float StarOutline(float x, float y) {
+    return StarCoverage(x, y, 0.72f);
 }
 
 // A stroke from the top left to the bottom right, for the "off" icons.
@@ -146,6 +160,7 @@ struct Atlas {
         Put("Circle", Circle);
         Put("Ring", Ring);
         Put("Star", Star);
+        Put("StarOutline", StarOutline);
         const IconFont font;
         auto withSlash = [](std::vector<float> c) {
             for (int y = 0; y < kCell; ++y)

@@ -20,6 +20,7 @@ Key KeyFromSdl(SDL_Keycode code) {
     case SDLK_KP_ENTER:
         return Key::Return;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK: // a phone's back key does what Escape does
         return Key::Escape;
     case SDLK_SPACE:
         return Key::Space;
