@@ -7,6 +7,7 @@
 #include "archery/BoosterManager.h"
 #include "archery/BoosterMove.h"
 #include "archery/BoosterParticles.h"
+#include "archery/GatePop.h"
 #include "archery/Bow.h"
 #include "archery/DestroyBoosterParticles.h"
 #include "archery/MultiplyArrow.h"
@@ -26,4 +27,5 @@ void game_types::Archery() {
     BehaviourTypes::Register<BoosterParticles>("BoosterParticles");
     BehaviourTypes::Register<DestroyBoosterParticles>("DestroyBoosterParticles");
     BehaviourTypes::Register<BoosterCollisionDetection>("BoosterCollisionDetection");
+    BehaviourTypes::Register<GatePop>("GatePop");
 }

@@ -93,7 +93,9 @@ protected:
 };
 
 // Each case ends with one real shot at frame 300, long after any recharge a
-// stray shot would start: 9 arrows left means the controls shot nothing.
+// stray shot would start: 9 arrows left means the controls shot nothing. The
+// open settings panel holds the game, so the cases that switch a setting fold
+// the panel in again before that shot.
 TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
     struct Case {
         const char* name;
@@ -110,11 +112,16 @@ TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
          [](By by) { return Tap(40, kGear, by) + Tap(140, kGear, by) + Shot(300, by); }, false, 9,
          true, true, 1},
         {"the sound switch",
-         [](By by) { return Tap(40, kGear, by) + Tap(140, kSound, by) + Shot(300, by); }, false, 9,
-         false, true, 1},
+         [](By by) {
+             return Tap(40, kGear, by) + Tap(140, kSound, by) + Tap(200, kGear, by) + Shot(300, by);
+         },
+         false, 9, false, true, 1},
         {"the vibration switch",
-         [](By by) { return Tap(40, kGear, by) + Tap(140, kVibration, by) + Shot(300, by); }, false,
-         9, true, false, 1},
+         [](By by) {
+             return Tap(40, kGear, by) + Tap(140, kVibration, by) + Tap(200, kGear, by) +
+                    Shot(300, by);
+         },
+         false, 9, true, false, 1},
         {"the QA button opens the console, whose backdrop takes a tap in the play area",
          [](By by) {
              return Tap(40, kQa, by) + Tap(120, kPlayArea, by) + Tap(200, kQa, by) + Shot(300, by);
