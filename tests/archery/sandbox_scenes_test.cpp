@@ -1,10 +1,10 @@
 // The two hand-play scenes as shipped: they load with every reference found,
 // the real bow charges and shoots through a real gate, and the journey's
 // shooting points lead from platform to platform to the final one.
+#include "archery/ArrowGate.h"
 #include "archery/ArrowHolder.h"
 #include "archery/ArrowManager.h"
 #include "archery/Bow.h"
-#include "archery/MultiplyArrow.h"
 #include "archery/ObjectTags.h"
 #include "arena/Platform.h"
 #include "arena/PlatformManager.h"
@@ -74,7 +74,8 @@ TEST(SandboxScenes, TheArcheryBowShootsThroughTheThreeGateAndComesOutAsThreeArro
 
     SceneObject* gate = s.Find("Gates/Multipliers/x3/Circle/Frame/Volume");
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->GetBehaviour<MultiplyArrow>()->multiplier, 3);
+    ASSERT_NE(ArrowGate::Of(*gate), nullptr);
+    EXPECT_EQ(ArrowGate::Of(*gate)->Effect().arrows, 3);
     s.tw.Step(); // the gate's first frame labels it
 
     // Face the gate's centre and tap: a tap shoots with the aim left as it is.
@@ -116,9 +117,10 @@ TEST(SandboxScenes, TheJourneyLeadsFromPlatformToPlatformToTheFinalOne) {
         EXPECT_EQ(under->isFinal, i + 1 == mover->shootPoints.size()) << "point " << i;
     }
     EXPECT_FALSE(platforms->isFinish);
-    EXPECT_EQ(platforms->multiplierCircles.size(), 5u)
-        << "four gates of the clusters and the final gate";
-    for (const Ref<SceneObject>& circle : platforms->multiplierCircles)
-        EXPECT_TRUE(circle) << "every gate circle the preview lights is found";
+    int glowing = 0;
+    for (SceneObject* root : s.scene->GetRootObjects())
+        for (const ArrowGate* gate : root->GetBehavioursInChildren<ArrowGate>(true))
+            glowing += gate->Glow() != nullptr;
+    EXPECT_EQ(glowing, 5) << "four gates of the clusters and the final gate, each with its glow";
     EXPECT_TRUE(mover->bow && mover->bow->arrow) << "the bow is charged at the start";
 }

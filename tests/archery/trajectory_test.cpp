@@ -1,6 +1,5 @@
 #include "archery/ArcheryWorld.h"
 #include "archery/TrajectoryRenderer.h"
-#include "arena/PlatformManager.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +41,8 @@ std::string Ground(float top) {
 }
 
 std::string GateJson(const std::string& id, Vector3 p) {
-    return R"({"id": ")" + id + R"(", "template": "templates/archery/multiplier_gate.json",
-               "position": [)" +
+    return R"({"id": ")" + id + R"(", "name": ")" + id +
+           R"(", "template": "templates/archery/multiplier_gate.json", "position": [)" +
            std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]},";
 }
 
@@ -102,11 +101,9 @@ TEST(Trajectory, AFirstPointBelowTwentyEndsThePathAtOnce) {
 TEST(Trajectory, TheGroundAtSegmentThirtyPlacesTheAimCircleAndEndsThePath) {
     // y(1.45) = -0.313 and y(1.5) = -1.036 on either side of a ground at -0.5;
     // a gate beyond the ground would glow if a later segment were tested.
-    Preview p(Ground(-0.5f) + GateJson("late", {0, -5.9f, 18}) + R"(
-        {"name": "Platforms", "behaviours": [{"type": "PlatformManager",
-            "multiplierCircles": [{"ref": "late/Circle"}]}]},)");
+    Preview p(Ground(-0.5f) + GateJson("late", {0, -5.9f, 18}));
     ASSERT_NE(p.tr, nullptr);
-    SceneObject* lateNeon = p.a.Root("Multiplier Gate")->Find("Circle/Neon");
+    SceneObject* lateNeon = p.a.Root("late")->Find("Circle/Neon");
     lateNeon->SetActive(true);
     p.tr->ShowTrajectory({0, 10, 0}, {0, 0, 10});
     EXPECT_EQ(p.lineCount(), 29);
@@ -126,12 +123,10 @@ TEST(Trajectory, TheGroundAtSegmentThirtyPlacesTheAimCircleAndEndsThePath) {
 TEST(Trajectory, GatesOnThePathGlowAndGrowTheAimCircle) {
     // y = 5 + 3t - 4.905t², z = 20t: the path crosses z = 10 at y 5.27 and z = 20 at y 3.1.
     Preview p(Ground(0) + GateJson("g1", {0, 5.27f, 10}) + GateJson("g2", {0, 3.1f, 20}) +
-              GateJson("g3", {20, 4, 15}) + R"(
-        {"name": "Platforms", "behaviours": [{"type": "PlatformManager",
-            "multiplierCircles": [{"ref": "g1/Circle"}, {"ref": "g2/Circle"}, {"ref": "g3/Circle"}]}]},)");
+              GateJson("g3", {20, 4, 15}));
     ASSERT_NE(p.tr, nullptr);
     auto neon = [&](int i) {
-        return PlatformManager::instance->multiplierCircles[i]->Find("Neon")->activeSelf();
+        return p.a.Root("g" + std::to_string(i + 1))->Find("Circle/Neon")->activeSelf();
     };
     p.a.Root("Aim")->SetLocalScale(Vector3::one());
     const float expected[] = {2, 2.5f, 2.75f};
@@ -150,6 +145,23 @@ TEST(Trajectory, GatesOnThePathGlowAndGrowTheAimCircle) {
     EXPECT_FALSE(neon(1));
     EXPECT_FALSE(neon(2));
     EXPECT_NEAR(p.aim->localScale().x, 1.875f, 1e-4f) << "halfway back toward 1";
+}
+
+// Points 3 units apart: both gates lie within the segment from z 9 to z 12.
+TEST(Trajectory, TwoGatesInOneSegmentBothGlowAndAGateLeavingPlayIsDimmed) {
+    Preview p(Ground(0) + GateJson("g1", {0, 5, 9.8f}) + GateJson("g2", {0, 5, 11.2f}));
+    ASSERT_NE(p.tr, nullptr);
+    auto neon = [&](const char* gate) { return p.a.Root(gate)->Find("Circle/Neon")->activeSelf(); };
+    p.a.Root("Aim")->SetLocalScale(Vector3::one());
+    p.tr->ShowTrajectory({0, 5, 0}, {0, 0, 60});
+    EXPECT_TRUE(neon("g1"));
+    EXPECT_TRUE(neon("g2"));
+    EXPECT_NEAR(p.aim->localScale().x, 2, 1e-4f) << "halfway toward 3: two gate volumes";
+
+    p.a.Root("g1")->SetActive(false); // its cluster is cleared
+    p.tr->ShowTrajectory({0, 5, 0}, {0, 0, 60});
+    EXPECT_FALSE(neon("g1")) << "out of play, no longer on the path";
+    EXPECT_TRUE(neon("g2"));
 }
 
 TEST(Trajectory, AnObstacleOnThePathHidesTheAimCircleAndThePathGoesOn) {

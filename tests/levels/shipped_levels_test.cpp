@@ -3,9 +3,9 @@
 // pool for every pooled template, the score and enemy managers, platforms
 // under every shooting point but the first, a final platform, and a finish
 // crowd or a boss.
+#include "archery/ArrowGate.h"
 #include "archery/ArrowManager.h"
 #include "archery/Bow.h"
-#include "archery/MultiplyArrow.h"
 #include "arena/Boss.h"
 #include "arena/EnemyManager.h"
 #include "arena/EnemySpawner.h"
@@ -80,8 +80,8 @@ TEST_P(ShippedLevel, LoadsWithoutErrorsAndIsPlayable) {
 
     // Every pooled template that something takes from the pool has a pool.
     std::vector<const PoolObject*> pooled{supplies[0]->arrowPref.get()};
-    for (MultiplyArrow* gate : AllIn<MultiplyArrow>(*scene))
-        pooled.push_back(gate->arrowPref.get());
+    for (const ArrowGate* gate : AllIn<ArrowGate>(*scene))
+        if (gate->Effect().Clones()) pooled.push_back(gate->ClonePrefab());
     const auto generators = AllIn<PoolGenerator>(*scene);
     ASSERT_EQ(generators.size(), 1u) << "one pool generator";
     for (const PoolObject* prefab : pooled) {

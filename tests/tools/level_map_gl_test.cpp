@@ -2,7 +2,7 @@
 #include "tools/LevelMap.h"
 #include "tools/SceneQuery.h"
 
-#include "archery/MultiplyArrow.h"
+#include "archery/ArrowGate.h"
 #include "arena/Platform.h"
 #include "arena/PlayerMove.h"
 #include "platform/data/ProjectFile.h"
@@ -90,11 +90,16 @@ TEST(LevelMap, ThePictureShowsThePlatformsPathAndGatesWhereTheLevelPutsThem) {
             << "no travel path between shooting points " << i << " and " << i + 1;
     }
 
-    // Each gate's label stands in dark ink to its right.
+    // Each gate's label stands in the gate's ink to its right.
     const float labelOffset = 4 * 30; // four label heights, in pixels
-    for (MultiplyArrow* gate : AllBehaviours<MultiplyArrow>(*level)) {
+    const std::vector<ArrowGate*> gates = AllBehaviours<ArrowGate>(*level);
+    ASSERT_FALSE(gates.empty());
+    for (const ArrowGate* gate : gates) {
         const Vector2 at = view.ToPixel(gate->object().position()) + Vector2(labelOffset, 0);
-        EXPECT_TRUE(pic.Near(at, 30, [](const uint8_t* px) { return px[0] + px[1] + px[2] < 200; }))
+        const Color ink = gate->Ink();
+        const uint8_t inkRgb[3] = {uint8_t(ink.r * 255), uint8_t(ink.g * 255),
+                                   uint8_t(ink.b * 255)};
+        EXPECT_TRUE(pic.Near(at, 30, [&](const uint8_t* px) { return Distance(px, inkRgb) < 90; }))
             << "no label beside the gate " << gate->object().name;
     }
 }
