@@ -120,7 +120,7 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadWhole(n, v, 0, o.frames);
      }},
-    {"--dt", "S", "seconds of game time per frame (default: 1/60)",
+    {"--dt", "S", "seconds of game time per frame (default: 1/60; a window: the time a frame took)",
      [](Options& o, std::string_view n, std::string_view v) {
          o.dtGiven = true;
          return ReadSeconds(n, v, o.dt);
