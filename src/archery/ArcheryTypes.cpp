@@ -7,10 +7,11 @@
 #include "archery/BoosterManager.h"
 #include "archery/BoosterMove.h"
 #include "archery/BoosterParticles.h"
-#include "archery/GatePop.h"
 #include "archery/Bow.h"
 #include "archery/DestroyBoosterParticles.h"
+#include "archery/GatePop.h"
 #include "archery/MultiplyArrow.h"
+#include "archery/SplitGate.h"
 #include "archery/TrajectoryRenderer.h"
 #include "platform/core/BehaviourType.h"
 
@@ -22,6 +23,7 @@ void game_types::Archery() {
     BehaviourTypes::Register<Arrow>("Arrow");
     BehaviourTypes::Register<TrajectoryRenderer>("TrajectoryRenderer");
     BehaviourTypes::Register<MultiplyArrow>("MultiplyArrow");
+    BehaviourTypes::Register<SplitGate>("SplitGate");
     BehaviourTypes::Register<BoosterManager>("BoosterManager");
     BehaviourTypes::Register<BoosterMove>("BoosterMove");
     BehaviourTypes::Register<BoosterParticles>("BoosterParticles");
