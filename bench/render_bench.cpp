@@ -47,7 +47,7 @@ void Frames(benchmark::State& state) {
     cam->tag = "MainCamera";
     cam->SetPosition({0, 4, -2});
     cam->SetEulerAngles({15, 0, 0});
-    cam->AddBehaviour<Camera>();
+    Camera* camera = cam->AddBehaviour<Camera>();
     world.CreateObject("sun")->AddBehaviour<Light>();
     Populate(world, int(state.range(0)), int(state.range(1)));
     auto renderer = Renderer::Create(*window, {}, &error);
@@ -56,6 +56,7 @@ void Frames(benchmark::State& state) {
         return;
     }
     Renderer& r = world.AddSystem(std::move(renderer));
+    r.SetCamera(camera);
     for (auto _ : state) {
         world.Frame(1.0 / 60);
         window->Present();
@@ -130,6 +131,7 @@ void LevelFrames(benchmark::State& state) {
     }
     Renderer& r = v.world->AddSystem(std::move(renderer));
     InstallRenderPasses(r, *v.world);
+    HandViewCamera(r, *v.world);
     int n = 0;
     for (auto _ : state) {
         v.world->Frame(1.0 / 60);

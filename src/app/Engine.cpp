@@ -80,6 +80,13 @@ void InstallRenderPasses(Renderer& renderer, World& world) {
     });
 }
 
+void HandViewCamera(Renderer& renderer, World& world) {
+    const ComponentRegistry& live = world.components();
+    Camera* camera =
+        live.FindFirst<Camera>([](const Camera& c) { return c.object().CompareTag("MainCamera"); });
+    renderer.SetCamera(camera ? camera : live.First<Camera>());
+}
+
 void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height) {
     if (!log.visible) return;
     std::vector<OverlayLine> lines;

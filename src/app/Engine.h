@@ -22,5 +22,8 @@ bool InstallSystems(World& world, const Options& options, const JsonView& projec
 // Hands the renderer what other modules draw: the UI's canvases and the
 // particles of the world's enabled particle systems.
 void InstallRenderPasses(Renderer& renderer, World& world);
+// Hands the renderer the camera a run is seen through: the main camera of
+// the scenes loaded so far (tagged "MainCamera"), else their first enabled one.
+void HandViewCamera(Renderer& renderer, World& world);
 // Draws the log window, when it is visible, with the ImGui overlay.
 void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height);

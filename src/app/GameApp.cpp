@@ -268,6 +268,7 @@ int RunGame(const Options& given) {
         if (!r) return Fail("no renderer: " + error, 1);
         Renderer& renderer = world.AddSystem(std::move(r));
         InstallRenderPasses(renderer, world);
+        HandViewCamera(renderer, world); // the first scene is loaded by now
         status = session.Finish(world, RunWindowed(world, options, *window, renderer, session));
         // The renderer's GL objects go before the window's context does.
         world.scenes().UnloadAllNow();

@@ -166,6 +166,7 @@ int RunLevelMap(int level, const std::string& file) {
     camera->orthographicSize = halfHeight;
     camera->nearClipPlane = 1;
     camera->farClipPlane = 600;
+    renderer.SetCamera(camera);
 
     // The level's own labels give way to the map's, drawn in one ink at one
     // size beside what they name.

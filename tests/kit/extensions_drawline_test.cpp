@@ -1,7 +1,6 @@
 #include "kit/Extensions.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Render.h"
-#include "platform/render/RenderState.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +15,7 @@ protected:
         DebugLines::Clear();
         camera = w->CreateObject("cam")->AddBehaviour<Camera>();
     }
-    void TearDown() override {
-        RenderState::currentCamera = nullptr;
-        DebugLines::Clear();
-    }
+    void TearDown() override { DebugLines::Clear(); }
     TestWorld w;
     Camera* camera = nullptr;
 };
@@ -44,7 +40,7 @@ TEST_F(DrawLineTest, AThickLineWithoutACurrentCameraIsAnError) {
 }
 
 TEST_F(DrawLineTest, AThickLineIsSpreadAcrossTheScreenAtBothEndsDepths) {
-    RenderState::currentCamera = camera;
+    const Camera::Rendering rendering(*camera);
     const Vector3 from(-1, 0, 5), to(2, 0, 9); // level with the eye: horizontal on the screen
     Extensions::DrawLine(from, to, 2.5f);      // n = 3
     const auto& lines = DebugLines::Lines();
@@ -66,7 +62,7 @@ TEST_F(DrawLineTest, AThickLineIsSpreadAcrossTheScreenAtBothEndsDepths) {
 }
 
 TEST_F(DrawLineTest, ALineSeenEndOnCollapsesWithoutBreaking) {
-    RenderState::currentCamera = camera;
+    const Camera::Rendering rendering(*camera);
     Extensions::DrawLine({0, 0, 2}, {0, 0, 8}, 4);
     ASSERT_EQ(DebugLines::Lines().size(), 4u);
     for (const DebugLine& l : DebugLines::Lines()) {

@@ -55,6 +55,14 @@ protected:
         return &added;
     }
 
+    // Load a scene into the world and draw the frames through its main camera.
+    Scene* LoadJson(const std::string& json) { return Seen(world->LoadJson(json)); }
+    Scene* LoadFile(const std::string& path) { return Seen(world->LoadFile(path)); }
+    Scene* Seen(Scene* scene) {
+        HandViewCamera(*renderer, world->world());
+        return scene;
+    }
+
     // The last frame's pixel at x right, y down from the top-left, like the image.
     Pixel At(int x, int y) {
         std::vector<uint8_t> rgba;

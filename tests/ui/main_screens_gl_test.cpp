@@ -32,6 +32,7 @@ protected:
         renderer = own.get();
         InstallRenderPasses(*renderer, world->world());
         scene.Open(*world, s);
+        HandViewCamera(*renderer, world->world());
         world->StepSeconds(1.5); // the first level loads and the fader uncovers it
     }
     void TearDown() override {

@@ -2,7 +2,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
-#include "platform/render/RenderState.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,7 +13,9 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::current() {
-    return RenderState::currentCamera;
+    World* world = World::CurrentOrNull();
+    if (!world) return nullptr;
+    return world->components().FindFirst<Camera>([](const Camera& c) { return c.rendering_; });
 }
 
 void Camera::SetPixelSize(int width, int height) {

@@ -42,8 +42,19 @@ public:
 
     // The first enabled camera of the current world whose object is tagged "MainCamera".
     static Camera* main();
-    // The camera being rendered right now, or none.
+    // The camera of the current world being rendered right now, or none.
     static Camera* current();
+    // Makes `camera` the current one while it lasts (the renderer's passes).
+    class Rendering {
+    public:
+        explicit Rendering(Camera& camera) : camera_(camera) { camera_.rendering_ = true; }
+        ~Rendering() { camera_.rendering_ = false; }
+        Rendering(const Rendering&) = delete;
+        Rendering& operator=(const Rendering&) = delete;
+
+    private:
+        Camera& camera_;
+    };
 
     // The size of the target it draws into (720 x 1280 until it is first drawn).
     int pixelWidth() const { return pixelWidth_; }
@@ -63,6 +74,7 @@ public:
 
 private:
     int pixelWidth_ = 720, pixelHeight_ = 1280;
+    bool rendering_ = false;
 };
 
 // Procedural meshes centred on the object's origin (see Mesh.h for sizes).

@@ -7,8 +7,8 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBatches.h"
 #include "platform/render/Render.h"
-#include "platform/render/RenderState.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteGeometry.h"
 #include "platform/render/TextureCache.h"
@@ -23,7 +23,6 @@
 #include <array>
 #include <cstring>
 #include <map>
-#include <tuple>
 
 // Shadows are blob shadows (BlobShadow: a soft disc under a figure) rather than
 // a shadow map: the scenes are figures standing on flat platforms, the discs
@@ -34,118 +33,10 @@ namespace {
 
 constexpr int kMeshKinds = 8;
 
-// Per-instance data of the mesh program: model matrix, colour, emission (rgb)
-// and whether the light shades it (w: 1 or 0).
-struct Instance {
-    float model[16];
-    float color[4];
-    float emissive[4];
-};
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     int triangles = 0;
-};
-
-// Instanced draws group renderers by what the shader cannot vary per instance.
-struct BatchKey {
-    int mesh;
-    GLuint texture;
-    MeshDetail detail;
-    bool operator<(const BatchKey& o) const {
-        return std::tie(mesh, texture, detail) < std::tie(o.mesh, o.texture, o.detail);
-    }
-};
-
-// The opaque renderers of one batch with their distances from the camera.
-struct Batch {
-    BatchKey key;
-    std::vector<std::pair<float, Instance>> items;
-    float nearest = 0; // once sorted
-};
-
-// Round shapes fewer pixels across than these get coarse, tiny and micro meshes.
-constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20, kMicroBelowPixels = 8;
-
-// Boxes, planes and quads have one form only.
-bool HasCoarseForm(MeshKind kind) {
-    return kind != MeshKind::Cube && kind != MeshKind::Plane && kind != MeshKind::Quad;
-}
-
-// Pixels per world unit at `distance` from the camera.
-float PixelsPerUnit(const Camera& camera, int frameHeight, float distance) {
-    if (camera.orthographic) return frameHeight / (2 * std::max(camera.orthographicSize, 1e-4f));
-    const float halfHeight = distance * std::tan(camera.fieldOfView * Mathf::Deg2Rad / 2);
-    return frameHeight / (2 * std::max(halfHeight, 1e-4f));
-}
-
-// The length of a column of the model matrix: how much it stretches that axis.
-float AxisLength(const Matrix4x4& model, int c) {
-    return std::sqrt(model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] +
-                     model.m[c][2] * model.m[c][2]);
-}
-
-// How many pixels across the round part of the mesh is, as the object's scale
-// stretches it: the divisions around a shape's axis only show across its
-// width, so a long thin cylinder (an arrow's shaft) counts by its thickness.
-float RoundSize(MeshKind kind, const Matrix4x4& model) {
-    const float across = std::max(AxisLength(model, 0), AxisLength(model, 2)); // about y
-    switch (kind) {
-    case MeshKind::Sphere:
-        return std::max(across, AxisLength(model, 1));
-    case MeshKind::Torus:
-        return across * 1.3f;
-    default:
-        return across;
-    }
-}
-
-// The radius of a sphere about the mesh's origin that holds all of it, unscaled.
-float BoundingRadius(MeshKind kind) {
-    switch (kind) {
-    case MeshKind::Cube:
-        return 0.867f;
-    case MeshKind::Sphere:
-        return 0.5f;
-    case MeshKind::Capsule:
-    case MeshKind::Cylinder:
-        return 1.119f;
-    case MeshKind::Torus:
-        return 0.668f;
-    case MeshKind::Plane:
-        return 7.072f;
-    default:
-        return 0.708f; // cone, quad
-    }
-}
-
-// The camera's view volume as six planes from its view-projection matrix; a
-// mesh wholly outside one of them is not drawn (it would cost its vertices).
-class Frustum {
-public:
-    explicit Frustum(const Matrix4x4& viewProj) {
-        auto row = [&](int i, int j) { return viewProj.m[j][i]; };
-        for (int k = 0; k < 6; ++k) {
-            const int axis = k / 2;
-            const float sign = k % 2 ? -1.0f : 1.0f;
-            for (int j = 0; j < 4; ++j)
-                planes_[k][j] = row(3, j) + sign * row(axis, j); // -w <= x, y, z <= w
-            const float n =
-                std::sqrt(planes_[k][0] * planes_[k][0] + planes_[k][1] * planes_[k][1] +
-                          planes_[k][2] * planes_[k][2]);
-            for (float& v : planes_[k])
-                v /= std::max(n, 1e-12f);
-        }
-    }
-    bool Touches(Vector3 centre, float radius) const {
-        for (const auto& p : planes_)
-            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
-        return true;
-    }
-
-private:
-    std::array<std::array<float, 4>, 6> planes_{};
 };
 
 struct SpriteRange {
@@ -154,18 +45,6 @@ struct SpriteRange {
     SpriteMode mode;
     GLuint texture;
 };
-
-Instance MakeInstance(const MeshRenderer& r) {
-    Instance in;
-    std::memcpy(in.model, &r.object().localToWorldMatrix().m[0][0], sizeof in.model);
-    const Material& m = r.material();
-    const Color c = m.color, e = m.emissive;
-    const float color[4] = {c.r, c.g, c.b, m.transparent ? c.a : 1.0f};
-    const float emissive[4] = {e.r, e.g, e.b, m.lit ? 1.0f : 0.0f};
-    std::memcpy(in.color, color, sizeof color);
-    std::memcpy(in.emissive, emissive, sizeof emissive);
-    return in;
-}
 
 // The sun and the sky of the scene loaded last (a level over the main scene)
 // set the look; the main scene's apply again once the level is gone.
@@ -178,6 +57,14 @@ const RenderSettings& DefaultSettings() {
     static const RenderSettings defaults;
     return defaults;
 }
+
+// What every pass of one frame draws from.
+struct FrameView {
+    World& world;
+    Camera& camera;
+    const RenderSettings& env;
+    Matrix4x4 viewProj;
+};
 
 } // namespace
 
@@ -203,29 +90,55 @@ struct Renderer::Impl {
     UiPass uiDrawer;
     RenderStats stats;
 
-    std::vector<Batch> opaque; // of the frame being drawn
-    std::vector<Instance> instances;
+    Ref<Camera> camera;  // handed over by whoever drives the frame
+    MeshBatches batches; // of the frame being drawn
     std::vector<SpriteVertex> sprites;
     std::vector<SpriteRange> spriteRanges;
+    size_t shadowRanges = 0; // the blob shadows' range leads spriteRanges when there are any
 
     ~Impl();
     bool Init(std::string* error);
     void UploadMesh(GpuMesh& gpu, const MeshData& data);
     bool EnsureTarget(int w, int h);
     GLuint Texture(World& world, const std::string& path);
+
+    // One frame, pass by pass.
     void Frame(World& world);
+    // Binds the frame's target at its size; false when there is nothing to draw into.
+    bool BindTarget();
+    // The handed camera while it is enabled on an active object.
+    Camera* DrawnCamera() const;
     // Clears the frame: colour too unless the sky will cover what meshes leave.
     void Clear(const Camera* camera, const RenderSettings& env);
+    // Collect: every mesh renderer culled, at its detail, filed by its batch key.
+    void Collect(const FrameView& view);
+    // Sort: the batches in draw order, their instances uploaded in that order.
+    void Order();
+    // Opaque: the batches near to far, then the sky where no mesh covered it.
+    void DrawOpaque(const FrameView& view);
+    // Transparent: blob shadows on the floor, then the transparent meshes far to near.
+    void DrawTransparent(const FrameView& view);
+    // Sprites: lines, trails, debug lines, billboards and text labels.
+    void DrawSpritePass(const FrameView& view);
+    // UI: the screen-space UI, then the overlay, over the 3D scene.
+    void DrawUi(World& world);
+    // Copies an offscreen frame to the window when it is shown there.
+    void Present();
+
     // The sky's gradient on every pixel no opaque mesh covered (depth at the far plane).
     void DrawSky(const RenderSettings& env);
     // Sets the uniforms of both mesh programs for the frame.
-    void SetMeshUniforms(const Camera& camera, const Matrix4x4& viewProj, World& world,
-                         const RenderSettings& env);
+    void SetMeshUniforms(const FrameView& view);
     void DrawInstances(const BatchKey& key, size_t first, size_t count);
-    void BuildSprites(World& world, const Camera& camera);
+    // The frame's sprites in ranges of one draw each: blob shadows, ribbons
+    // (lines, trails, debug lines), billboards, then text labels.
+    void BuildSprites(const FrameView& view);
+    void AddShadows(World& world);
+    void AddRibbons(const FrameView& view);
+    void AddBillboards(const FrameView& view);
+    void AddLabels(const FrameView& view);
     // Draws spriteRanges[begin, end); the first call of a frame uploads the vertices.
-    void DrawSprites(const Matrix4x4& viewProj, const Camera& camera, const RenderSettings& env,
-                     size_t begin, size_t end, bool upload);
+    void DrawSprites(const FrameView& view, size_t begin, size_t end, bool upload);
 };
 
 Renderer::Impl::~Impl() {
@@ -410,16 +323,17 @@ void Renderer::Impl::DrawSky(const RenderSettings& env) {
     stats.triangles++;
 }
 
-void Renderer::Impl::SetMeshUniforms(const Camera& camera, const Matrix4x4& viewProj, World& world,
-                                     const RenderSettings& env) {
+void Renderer::Impl::SetMeshUniforms(const FrameView& view) {
+    const RenderSettings& env = view.env;
+    const Matrix4x4& viewProj = view.viewProj;
     Vector3 dir(0.3f, -0.8f, 0.5f);
     Color light = Color::black();
-    if (const Light* sun = Newest<Light>(world.components())) {
+    if (const Light* sun = Newest<Light>(view.world.components())) {
         dir = sun->object().forward();
         light = sun->color * sun->intensity;
     }
     dir = dir.normalized();
-    const Vector3 eye = camera.object().position();
+    const Vector3 eye = view.camera.object().position();
     for (const MeshProgram* program : {&programs.mesh, &programs.texturedMesh}) {
         const MeshProgram& p = *program;
         gl.UseProgram(p.id);
@@ -453,15 +367,15 @@ void Renderer::Impl::DrawInstances(const BatchKey& key, size_t first, size_t cou
     }
     gl.BindVertexArray(mesh.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const GLsizei stride = sizeof(Instance);
-    const size_t base = first * sizeof(Instance);
+    const GLsizei stride = sizeof(MeshInstance);
+    const size_t base = first * sizeof(MeshInstance);
     for (GLuint c = 0; c < 4; ++c)
         gl.VertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                                reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
     gl.VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
+                           reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
     gl.VertexAttribPointer(kEmissive, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<void*>(base + offsetof(Instance, emissive)));
+                           reinterpret_cast<void*>(base + offsetof(MeshInstance, emissive)));
     gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                              GLsizei(count));
     stats.drawCalls++;
@@ -469,28 +383,40 @@ void Renderer::Impl::DrawInstances(const BatchKey& key, size_t first, size_t cou
     stats.instances += int(count);
 }
 
-void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
+void Renderer::Impl::BuildSprites(const FrameView& view) {
     sprites.clear();
     spriteRanges.clear();
-    const Viewer viewer{camera.object().position(), camera.object().forward(), camera.orthographic};
-    auto close = [&](SpriteMode mode, GLuint texture, size_t from) {
+    size_t from = 0;
+    auto close = [&](SpriteMode mode, GLuint texture) {
         if (sprites.size() > from)
             spriteRanges.push_back({GLint(from), GLsizei(sprites.size() - from), mode, texture});
+        from = sprites.size();
     };
+    AddShadows(view.world);
+    close(kSpriteDisc, whiteTexture);
+    AddRibbons(view);
+    close(kSpriteColor, whiteTexture);
+    AddBillboards(view);
+    close(kSpriteDisc, whiteTexture);
+    if (font.loaded()) AddLabels(view);
+    close(kSpriteText, fontTexture);
+}
 
-    size_t from = sprites.size();
+void Renderer::Impl::AddShadows(World& world) {
     world.components().ForEach<BlobShadow>([&](BlobShadow& s) {
         Vector3 p = s.object().position() + Vector3(0, s.height, 0);
         AddQuad(sprites, p, Vector3::right() * s.radius, Vector3::forward() * s.radius,
                 Color(0, 0, 0, s.opacity));
     });
-    close(kSpriteDisc, whiteTexture, from);
+}
 
-    from = sprites.size();
+void Renderer::Impl::AddRibbons(const FrameView& view) {
+    const Camera& camera = view.camera;
+    const Viewer viewer{camera.object().position(), camera.object().forward(), camera.orthographic};
     std::vector<Vector3> points;
     std::vector<float> widths;
     std::vector<Color> colors;
-    world.components().ForEach<LineRenderer>([&](LineRenderer& l) {
+    view.world.components().ForEach<LineRenderer>([&](LineRenderer& l) {
         points.clear();
         for (Vector3 p : l.positions)
             points.push_back(l.useWorldSpace ? p : l.object().TransformPoint(p));
@@ -498,8 +424,8 @@ void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
         colors.assign(points.size(), l.color);
         AddRibbon(sprites, points, widths, colors, viewer);
     });
-    const float now = float(world.clock().time);
-    world.components().ForEach<TrailRenderer>([&](TrailRenderer& t) {
+    const float now = float(view.world.clock().time);
+    view.world.components().ForEach<TrailRenderer>([&](TrailRenderer& t) {
         points.clear();
         widths.clear();
         colors.clear();
@@ -513,45 +439,42 @@ void Renderer::Impl::BuildSprites(World& world, const Camera& camera) {
         AddRibbon(sprites, points, widths, colors, viewer);
     });
     AddDebugLines(sprites, camera);
-    close(kSpriteColor, whiteTexture, from);
-
-    from = sprites.size();
-    const Vector3 camRight = camera.object().right(), camUp = camera.object().up();
-    for (auto& source : billboardSources) {
-        billboards.clear();
-        source(world, billboards);
-        for (const Billboard& b : billboards)
-            AddQuad(sprites, b.position, camRight * (b.size * 0.5f), camUp * (b.size * 0.5f),
-                    b.color);
-    }
-    close(kSpriteDisc, whiteTexture, from);
-
-    from = sprites.size();
-    if (font.loaded()) {
-        world.components().ForEach<TextLabel>([&](TextLabel& label) {
-            if (label.text.empty()) return;
-            const SceneObject& o = label.object();
-            const Vector3 scale = o.lossyScale();
-            const float px = label.fontSize / FontAtlas::kPixelHeight;
-            Vector3 right = label.billboard ? camRight : o.right();
-            Vector3 up = label.billboard ? camUp : o.up();
-            AddText(sprites, font, label.text, TextAnchor(int(label.alignment)), o.position(),
-                    right * (px * scale.x), up * (px * scale.y), label.color);
-        });
-    }
-    close(kSpriteText, fontTexture, from);
 }
 
-void Renderer::Impl::DrawSprites(const Matrix4x4& viewProj, const Camera& camera,
-                                 const RenderSettings& env, size_t begin, size_t end, bool upload) {
+void Renderer::Impl::AddBillboards(const FrameView& view) {
+    const Vector3 right = view.camera.object().right(), up = view.camera.object().up();
+    for (auto& source : billboardSources) {
+        billboards.clear();
+        source(view.world, billboards);
+        for (const Billboard& b : billboards)
+            AddQuad(sprites, b.position, right * (b.size * 0.5f), up * (b.size * 0.5f), b.color);
+    }
+}
+
+void Renderer::Impl::AddLabels(const FrameView& view) {
+    const Vector3 camRight = view.camera.object().right(), camUp = view.camera.object().up();
+    view.world.components().ForEach<TextLabel>([&](TextLabel& label) {
+        if (label.text.empty()) return;
+        const SceneObject& o = label.object();
+        const Vector3 scale = o.lossyScale();
+        const float px = label.fontSize / FontAtlas::kPixelHeight;
+        Vector3 right = label.billboard ? camRight : o.right();
+        Vector3 up = label.billboard ? camUp : o.up();
+        AddText(sprites, font, label.text, TextAnchor(int(label.alignment)), o.position(),
+                right * (px * scale.x), up * (px * scale.y), label.color);
+    });
+}
+
+void Renderer::Impl::DrawSprites(const FrameView& view, size_t begin, size_t end, bool upload) {
     if (begin >= end) return;
+    const RenderSettings& env = view.env;
     const SpriteProgram& p = programs.sprite;
     gl.UseProgram(p.id);
-    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view.viewProj.m[0][0]);
     gl.Uniform1i(p.texture, 0);
     gl.Uniform4f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b, env.fog ? 1.0f : 0.0f);
     gl.Uniform2f(p.fogRange, env.fogStart, env.fogEnd);
-    const Vector3 eye = camera.object().position();
+    const Vector3 eye = view.camera.object().position();
     gl.Uniform3f(p.cameraPos, eye.x, eye.y, eye.z);
     gl.BindVertexArray(spriteVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, spriteVbo);
@@ -573,90 +496,69 @@ void Renderer::Impl::DrawSprites(const Matrix4x4& viewProj, const Camera& camera
 void Renderer::Impl::Frame(World& world) {
     stats = {};
     images.Prune(gl);
+    if (!BindTarget()) return;
+    const RenderSettings* settings = Newest<RenderSettings>(world.components());
+    const RenderSettings& env = settings ? *settings : DefaultSettings();
+    Camera* drawn = DrawnCamera();
+    gl.DepthMask(GL_TRUE);
+    Clear(drawn, env);
+    if (!drawn) return;
+    drawn->SetPixelSize(width, height);
+    {
+        const Camera::Rendering rendering(*drawn);
+        const FrameView view{world, *drawn, env,
+                             drawn->projectionMatrix() * drawn->worldToCameraMatrix()};
+        Collect(view);
+        Order();
+        DrawOpaque(view);
+        BuildSprites(view);
+        DrawTransparent(view);
+        DrawSpritePass(view);
+    }
+    DrawUi(world);
+    Present();
+}
+
+bool Renderer::Impl::BindTarget() {
     const bool direct = options.toWindow && !options.keepFrame;
     const int w = options.width > 0 && !direct ? options.width : window->width();
     const int h = options.height > 0 && !direct ? options.height : window->height();
     if (direct) {
-        if (w <= 0 || h <= 0) return;
+        if (w <= 0 || h <= 0) return false;
         width = w;
         height = h;
     } else if (!EnsureTarget(w, h)) {
-        return;
+        return false;
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : fbo);
     gl.Viewport(0, 0, width, height);
+    return true;
+}
 
-    const ComponentRegistry& live = world.components();
-    const RenderSettings* settings = Newest<RenderSettings>(live);
-    const RenderSettings& env = settings ? *settings : DefaultSettings();
-    Camera* camera =
-        live.FindFirst<Camera>([](const Camera& c) { return c.object().CompareTag("MainCamera"); });
-    if (!camera) camera = live.First<Camera>();
-    gl.DepthMask(GL_TRUE);
-    Clear(camera, env);
-    if (!camera) return;
-    const bool sky = camera->clearFlags == CameraClear::Sky;
-    camera->SetPixelSize(width, height);
-    RenderState::currentCamera = camera;
-    const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+Camera* Renderer::Impl::DrawnCamera() const {
+    Camera* c = camera.get();
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
 
-    // Opaque renderers grouped per batch; transparent ones after, far to near.
-    std::map<BatchKey, size_t> batchOf; // index in `opaque`
-    opaque.clear();
-    std::vector<std::tuple<float, BatchKey, Instance>> transparent;
-    const Vector3 eye = camera->object().position();
-    const Frustum view(viewProj);
-    world.components().ForEach<MeshRenderer>([&](MeshRenderer& r) {
+void Renderer::Impl::Collect(const FrameView& view) {
+    batches.Begin(view.camera, view.viewProj, height);
+    view.world.components().ForEach<MeshRenderer>([&](MeshRenderer& r) {
         const Material& m = r.material();
         const GLuint texture =
-            m.mainTexture ? images.Get(gl, m.mainTexture) : Texture(world, m.texture);
-        const Matrix4x4& model = r.object().localToWorldMatrix();
-        const Vector3 at(model.m[3][0], model.m[3][1], model.m[3][2]);
-        const float scale =
-            std::max({AxisLength(model, 0), AxisLength(model, 1), AxisLength(model, 2)});
-        if (!view.Touches(at, BoundingRadius(r.mesh) * scale)) return;
-        const float distance = Vector3::Distance(eye, at);
-        MeshDetail detail = MeshDetail::Fine;
-        if (HasCoarseForm(r.mesh)) {
-            const float pixels =
-                RoundSize(r.mesh, model) * PixelsPerUnit(*camera, height, distance);
-            if (pixels < kMicroBelowPixels)
-                detail = MeshDetail::Micro;
-            else if (pixels < kTinyBelowPixels)
-                detail = MeshDetail::Tiny;
-            else if (pixels < kCoarseBelowPixels)
-                detail = MeshDetail::Coarse;
-        }
-        BatchKey key{int(r.mesh), texture, detail};
-        if (m.transparent) {
-            transparent.emplace_back(distance, key, MakeInstance(r));
-            return;
-        }
-        auto [it, added] = batchOf.try_emplace(key, opaque.size());
-        if (added) opaque.push_back({key, {}});
-        opaque[it->second].items.emplace_back(distance, MakeInstance(r));
+            m.mainTexture ? images.Get(gl, m.mainTexture) : Texture(view.world, m.texture);
+        batches.Add(r, texture);
     });
-    // Near to far, within batches and batch by batch from each one's nearest,
-    // so that the depth test turns away what lies behind before it is shaded.
-    auto nearer = [](const auto& a, const auto& b) { return a.first < b.first; };
-    for (Batch& b : opaque) {
-        std::stable_sort(b.items.begin(), b.items.end(), nearer);
-        b.nearest = b.items.front().first;
-    }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](auto& a, auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    instances.clear();
-    for (const Batch& b : opaque)
-        for (const auto& item : b.items)
-            instances.push_back(item.second);
-    for (auto& t : transparent)
-        instances.push_back(std::get<2>(t));
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)),
-                  instances.data(), GL_STREAM_DRAW);
+}
 
+void Renderer::Impl::Order() {
+    batches.Order();
+    const std::vector<MeshInstance>& all = batches.instances();
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(MeshInstance)), all.data(),
+                  GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::DrawOpaque(const FrameView& view) {
     // Meshes wind clockwise on screen when seen from outside (left-handed world).
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -664,55 +566,49 @@ void Renderer::Impl::Frame(World& world) {
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW);
     gl.Disable(GL_BLEND);
-    SetMeshUniforms(*camera, viewProj, world, env);
-    size_t first = 0;
-    for (const Batch& b : opaque) {
-        DrawInstances(b.key, first, b.items.size());
-        first += b.items.size();
-    }
-    if (sky) DrawSky(env);
+    SetMeshUniforms(view);
+    for (const DrawRun& run : batches.opaqueRuns())
+        DrawInstances(run.key, run.first, run.count);
+    if (view.camera.clearFlags == CameraClear::Sky) DrawSky(view.env);
+}
 
-    BuildSprites(world, *camera);
+void Renderer::Impl::DrawTransparent(const FrameView& view) {
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
     // Blob shadows lie on the floor, under everything transparent.
-    const size_t shadows =
-        !spriteRanges.empty() && spriteRanges.front().mode == kSpriteDisc ? 1 : 0;
-    DrawSprites(viewProj, *camera, env, 0, shadows, true);
-    if (!transparent.empty()) {
-        SetMeshUniforms(*camera, viewProj, world, env);
-        gl.Enable(GL_CULL_FACE);
-        // Neighbours in the far-to-near order that share a batch go in one
-        // instanced draw, which keeps their order.
-        auto same = [](const BatchKey& a, const BatchKey& b) { return !(a < b) && !(b < a); };
-        for (size_t i = 0, run = 1; i < transparent.size(); i += run) {
-            const BatchKey& key = std::get<1>(transparent[i]);
-            run = 1;
-            while (i + run < transparent.size() && same(std::get<1>(transparent[i + run]), key))
-                ++run;
-            DrawInstances(key, first + i, run);
-        }
-    }
-    DrawSprites(viewProj, *camera, env, shadows, spriteRanges.size(), shadows == 0);
+    shadowRanges = !spriteRanges.empty() && spriteRanges.front().mode == kSpriteDisc ? 1 : 0;
+    DrawSprites(view, 0, shadowRanges, true);
+    if (batches.transparentRuns().empty()) return;
+    SetMeshUniforms(view);
+    gl.Enable(GL_CULL_FACE);
+    for (const DrawRun& run : batches.transparentRuns())
+        DrawInstances(run.key, run.first, run.count);
+}
+
+void Renderer::Impl::DrawSpritePass(const FrameView& view) {
+    DrawSprites(view, shadowRanges, spriteRanges.size(), shadowRanges == 0);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
-    RenderState::currentCamera = nullptr;
+}
+
+void Renderer::Impl::DrawUi(World& world) {
     if (uiPass) {
         uiList.Clear();
         uiPass(world, width, height, uiList);
         uiDrawer.Draw(gl, window->gles(), images, whiteTexture, uiList, width, height, stats);
     }
     if (overlay) overlay(width, height);
+}
 
-    if (options.toWindow && !direct) {
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl.BlitFramebuffer(0, 0, width, height, 0, 0, window->width(), window->height(),
-                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+void Renderer::Impl::Present() {
+    if (!options.toWindow || !options.keepFrame) return; // drawn straight into the window
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, width, height, 0, 0, window->width(), window->height(),
+                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -738,6 +634,14 @@ void Renderer::SetOverlay(std::function<void(int width, int height)> draw) {
 
 void Renderer::SetUiPass(std::function<void(World&, int, int, UiDrawList&)> build) {
     impl_->uiPass = std::move(build);
+}
+
+void Renderer::SetCamera(Camera* camera) {
+    impl_->camera = camera;
+}
+
+Camera* Renderer::camera() const {
+    return impl_->camera.get();
 }
 
 void Renderer::Render(World& world) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class Camera;
 class Window;
 class World;
 class UiDrawList;
@@ -53,6 +54,12 @@ public:
     static std::unique_ptr<Renderer> Create(Window& window, RendererOptions options,
                                             std::string* error);
     ~Renderer() override;
+
+    // The camera the frames are drawn from, handed over by whoever drives the
+    // frame (the app, the camera brain); a frame without one, or whose camera
+    // is destroyed or disabled, is only cleared.
+    void SetCamera(Camera* camera);
+    Camera* camera() const;
 
     void Render(World& world) override;
     // Adds a source of billboards, asked for them in each frame that has a

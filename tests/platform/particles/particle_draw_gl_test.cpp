@@ -13,7 +13,7 @@ protected:
         GlTest::SetUp();
         if (!renderer) return;
         (*world)->AddSystem(std::make_unique<ParticleSystemSimulator>());
-        Scene* scene = world->LoadJson(R"({"objects": [
+        Scene* scene = LoadJson(R"({"objects": [
           {"name": "Camera", "tag": "MainCamera", "behaviours": [
             {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 1, 0, 1]}]},
           {"name": "Burst", "position": [0, 0, 6], "behaviours": [{"type": "ParticleSystem",

@@ -50,10 +50,10 @@ TEST(DebugLinesDraw, TheRendererDrawsThemOverTheScene) {
     ASSERT_TRUE(created) << error;
     Renderer& renderer = w->AddSystem(std::move(created));
     SceneObject* cam = w->CreateObject("Camera");
-    cam->tag = "MainCamera";
     auto* camera = cam->AddBehaviour<Camera>();
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = Color::black();
+    renderer.SetCamera(camera);
 
     auto redInMiddleRow = [&] {
         std::vector<uint8_t> rgba;

@@ -26,10 +26,10 @@ TEST(ImGuiOverlay, TheVisibleLogWindowIsDrawnOverTheFrame) {
         [&](int width, int height) { DrawLogWindow(*overlay, log, width, height); });
 
     SceneObject* cam = w->CreateObject("Camera");
-    cam->tag = "MainCamera";
     auto* camera = cam->AddBehaviour<Camera>();
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = Color::white();
+    renderer.SetCamera(camera);
     log.AddLine("StartLevel", "Level_1", "Analytics", Color::green());
 
     auto darkPixels = [&] {

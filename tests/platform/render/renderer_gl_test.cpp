@@ -44,7 +44,7 @@ std::string Cube(Vector3 p, const std::string& material, const std::string& mesh
 }
 
 TEST_F(RendererTest, SkyAndAnUnlitRedCubeShowTheirColours) {
-    world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
+    LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
     world->Step();
     ExpectColour(At(2, 2), {0, 255, 0});
     ExpectColour(At(kW / 2, kH / 2), {255, 0, 0}, 10);
@@ -52,10 +52,50 @@ TEST_F(RendererTest, SkyAndAnUnlitRedCubeShowTheirColours) {
     EXPECT_EQ(renderer->stats().instances, 1);
 }
 
+TEST_F(RendererTest, FramesAreDrawnFromTheHandedCameraWhileItIsThere) {
+    // The tagged camera looks at a red cube; a second one, turned round, at a blue one.
+    Scene* scene = LoadJson(SceneJson(
+        Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})") + "," +
+        Cube({0, 0, -4}, R"({"color": [0, 0, 1, 1], "lit": false})") + "," +
+        R"({"name": "Back", "rotation": [0, 180, 0], "behaviours": [{"type": "Camera"}]})"));
+    ASSERT_TRUE(scene);
+    Camera* tagged = scene->GetRootObjects()[0]->GetBehaviour<Camera>();
+    Camera* back = scene->GetRootObjects()[4]->GetBehaviour<Camera>();
+    ASSERT_EQ(renderer->camera(), tagged);
+    Camera* during = nullptr;
+    renderer->AddBillboards([&](World&, std::vector<Billboard>&) { during = Camera::current(); });
+
+    world->Step();
+    ExpectColour(At(kW / 2, kH / 2), {255, 0, 0}, 10);
+    EXPECT_EQ(during, tagged);
+    EXPECT_EQ(Camera::current(), nullptr) << "only while the frame is drawn";
+
+    renderer->SetCamera(back);
+    world->Step();
+    ExpectColour(At(kW / 2, kH / 2), {0, 0, 255}, 10);
+    EXPECT_EQ(during, back);
+
+    // Without its camera a frame is only cleared, to the sky's lower colour.
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "disabled");
+        during = nullptr;
+        if (destroyed)
+            Destroy(back->object());
+        else
+            back->SetEnabled(false);
+        world->Step();
+        ExpectColour(At(kW / 2, kH / 2), {0, 255, 0}, 10);
+        EXPECT_EQ(renderer->stats().instances, 0);
+        EXPECT_EQ(during, nullptr);
+        if (!destroyed) back->SetEnabled(true);
+    }
+    EXPECT_EQ(renderer->camera(), nullptr);
+}
+
 TEST_F(RendererTest, LightShadesLitSurfacesAndEmissionAddsToThem) {
-    Scene* scene = world->LoadJson(SceneJson(R"({"name": "Sun", "behaviours": [
+    Scene* scene = LoadJson(SceneJson(R"({"name": "Sun", "behaviours": [
         {"type": "Light", "intensity": 0.8}]},)" +
-                                             Cube({0, 0, 4}, R"({"color": [0.5, 0.5, 0.5, 1]})")));
+                                      Cube({0, 0, 4}, R"({"color": [0.5, 0.5, 0.5, 1]})")));
     ASSERT_TRUE(scene);
     world->Step();
     const Pixel facing = At(kW / 2, kH / 2); // the light shines along +z onto the near face
@@ -77,12 +117,11 @@ TEST_F(RendererTest, LightShadesLitSurfacesAndEmissionAddsToThem) {
 
 TEST_F(RendererTest, FogFadesMeshesAndATextureTintsBeforeTheEmissionIsAdded) {
     // Fog from 0 to 8 units: the near face, 3.5 away, is 44% fog.
-    Scene* scene =
-        world->LoadJson(R"({"objects": [
+    Scene* scene = LoadJson(R"({"objects": [
           {"name": "Camera", "tag": "MainCamera", "behaviours": [{"type": "Camera"}]},
           {"name": "Env", "behaviours": [{"type": "RenderSettings", "fog": true,
             "fogColor": [0, 0, 1, 1], "fogStart": 0, "fogEnd": 8}]},)" +
-                        Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})") + "]}");
+                            Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})") + "]}");
     ASSERT_TRUE(scene);
     world->Step();
     ExpectColour(At(kW / 2, kH / 2), {143, 0, 112}, 8);
@@ -97,10 +136,10 @@ TEST_F(RendererTest, FogFadesMeshesAndATextureTintsBeforeTheEmissionIsAdded) {
 }
 
 TEST_F(RendererTest, ATransparentQuadBlendsWithWhatIsBehindIt) {
-    world->LoadJson(SceneJson(Cube({0, 0, 6}, R"({"color": [0, 0, 1, 1], "lit": false})") + "," +
-                              Cube({0, 0, 3}, R"({"color": [1, 0, 0, 0.5], "lit": false,
+    LoadJson(SceneJson(Cube({0, 0, 6}, R"({"color": [0, 0, 1, 1], "lit": false})") + "," +
+                       Cube({0, 0, 3}, R"({"color": [1, 0, 0, 0.5], "lit": false,
                                               "transparent": true})",
-                                   "Quad")));
+                            "Quad")));
     world->Step();
     ExpectColour(At(kW / 2, kH / 2), {128, 0, 128}, 20);
 }
@@ -112,14 +151,14 @@ TEST_F(RendererTest, TransparentNeighboursShareOneDrawAndStillBlendFarToNear) {
                         R"(, "lit": false, "transparent": true})",
                     "Quad");
     };
-    world->LoadJson(SceneJson(quad(3, "[1, 0, 0, 0.5]")));
+    LoadJson(SceneJson(quad(3, "[1, 0, 0, 0.5]")));
     world->Step();
     const int one = renderer->stats().drawCalls;
 
     world = std::make_unique<TestWorld>();
     renderer = MakeRenderer({kW, kH, false});
     // Listed near first: drawn far first all the same. Lit and unlit go together.
-    world->LoadJson(
+    LoadJson(
         SceneJson(quad(3, "[1, 0, 0, 0.5]") + "," + quad(6, "[0, 0, 1, 0.5]") + "," +
                   Cube({0, 0, 9}, R"({"color": [1, 1, 1, 0.5], "transparent": true})", "Quad")));
     world->Step();
@@ -132,8 +171,7 @@ TEST_F(RendererTest, FiguresSmallOnScreenAreDrawnWithCoarseMeshes) {
     auto triangles = [&](float z) {
         world = std::make_unique<TestWorld>();
         renderer = MakeRenderer({kW, kH, false});
-        world->LoadJson(
-            SceneJson(Cube({0, 0, z}, R"({"color": [1, 0, 0, 1], "lit": false})", "Capsule")));
+        LoadJson(SceneJson(Cube({0, 0, z}, R"({"color": [1, 0, 0, 1], "lit": false})", "Capsule")));
         world->Step();
         EXPECT_EQ(renderer->stats().instances, 1);
         return renderer->stats().triangles;
@@ -149,7 +187,7 @@ TEST_F(RendererTest, AFrameDrawnStraightToTheWindowIsNotKept) {
     RendererOptions direct;
     direct.keepFrame = false;
     renderer = MakeRenderer(direct);
-    world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
+    LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
     world->Step();
     EXPECT_EQ(renderer->stats().instances, 1);
     EXPECT_EQ(renderer->width(), window->width());
@@ -170,7 +208,7 @@ TEST_F(RendererTest, OneOrFiveHundredInstancesCostTheSameDrawCalls) {
         }
         world = std::make_unique<TestWorld>();
         renderer = MakeRenderer({kW, kH, false});
-        world->LoadJson(SceneJson(objects));
+        LoadJson(SceneJson(objects));
         world->Step();
         EXPECT_EQ(renderer->stats().instances, n);
         return renderer->stats().drawCalls;
@@ -188,9 +226,8 @@ TEST_F(RendererTest, OneOrFiveHundredInstancesCostTheSameDrawCalls) {
 
 TEST_F(RendererTest, OnlyMeshesOutsideTheViewAreLeftOut) {
     const std::string unlit = R"({"color": [1, 0, 0, 1], "lit": false})";
-    Scene* scene =
-        world->LoadJson(SceneJson(Cube({0, 0, 4}, unlit) + "," + Cube({0, 0, -5}, unlit) + "," +
-                                  Cube({30, 0, 4}, unlit) + "," + Cube({0, -0.8f, -3}, unlit)));
+    Scene* scene = LoadJson(SceneJson(Cube({0, 0, 4}, unlit) + "," + Cube({0, 0, -5}, unlit) + "," +
+                                      Cube({30, 0, 4}, unlit) + "," + Cube({0, -0.8f, -3}, unlit)));
     ASSERT_TRUE(scene);
     // The last one, a long bar under the camera, has its centre behind it but
     // reaches into the bottom of the view.
@@ -201,9 +238,9 @@ TEST_F(RendererTest, OnlyMeshesOutsideTheViewAreLeftOut) {
 }
 
 TEST_F(RendererTest, PerObjectColourChangesOnlyThatObject) {
-    Scene* scene = world->LoadJson(
-        SceneJson(Cube({-0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})") + "," +
-                  Cube({0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})")));
+    Scene* scene =
+        LoadJson(SceneJson(Cube({-0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})") + "," +
+                           Cube({0.8f, 0, 4}, R"({"color": [1, 1, 1, 1], "lit": false})")));
     ASSERT_TRUE(scene);
     scene->GetRootObjects()[2]->GetBehaviour<MeshRenderer>()->material().color = Color::red();
     world->Step();
@@ -213,7 +250,7 @@ TEST_F(RendererTest, PerObjectColourChangesOnlyThatObject) {
 }
 
 TEST_F(RendererTest, LinesTrailsTextAndShadowsDrawOverTheSky) {
-    Scene* scene = world->LoadJson(SceneJson(R"(
+    Scene* scene = LoadJson(SceneJson(R"(
         {"name": "Line", "behaviours": [{"type": "LineRenderer", "width": 0.3,
           "color": [1, 0, 0, 1], "positions": [[-3, -1.5, 8], [3, -1.5, 8]]}]},
         {"name": "Label", "position": [0, 1.5, 8], "behaviours": [{"type": "TextLabel",
@@ -242,7 +279,7 @@ TEST_F(RendererTest, LinesTrailsTextAndShadowsDrawOverTheSky) {
 }
 
 TEST_F(RendererTest, BillboardsHandedToTheRendererAreDrawnFacingTheCamera) {
-    world->LoadJson(SceneJson(""));
+    LoadJson(SceneJson(""));
     int asked = 0;
     renderer->AddBillboards([&](World& w, std::vector<Billboard>& out) {
         EXPECT_EQ(&w, &world->world());
@@ -266,7 +303,7 @@ TEST_F(RendererTest, BillboardsHandedToTheRendererAreDrawnFacingTheCamera) {
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
-    world->LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
+    LoadJson(SceneJson(Cube({0, 0, 4}, R"({"color": [1, 0, 0, 1], "lit": false})")));
     std::string error;
     const std::string path = testing::TempDir() + "render_shot.png";
     EXPECT_FALSE(renderer->Screenshot(path, &error)) << "nothing drawn yet";
@@ -292,7 +329,7 @@ TEST_F(RendererTest, AMissingFontIsOneClearErrorAndTextIsSkipped) {
     renderer = MakeRenderer({kW, kH, false, "/no/such/font.ttf"});
     ASSERT_TRUE(renderer);
     EXPECT_TRUE(world->LogContains(LogLevel::Error, "cannot open the font /no/such/font.ttf"));
-    world->LoadJson(SceneJson(R"({"name": "Label", "position": [0, 0, 5], "behaviours": [
+    LoadJson(SceneJson(R"({"name": "Label", "position": [0, 0, 5], "behaviours": [
         {"type": "TextLabel", "text": "hello"}]})"));
     world->Step(3);
     int errors = 0;
@@ -311,7 +348,7 @@ TEST_F(RendererTest, TheShowcaseSceneDrawsEveryKindOfThing) {
     (*world)->AddSystem(std::make_unique<ParticleSystemSimulator>());
     renderer = MakeRenderer({360, 640, false});
     Log::ClearLines();
-    Scene* scene = world->LoadFile("scenes/showcase.json");
+    Scene* scene = LoadFile("scenes/showcase.json");
     ASSERT_TRUE(scene);
     SceneObject* arrow = nullptr;
     int meshRenderers = 0;

@@ -88,8 +88,9 @@ protected:
 
 TEST_F(TextureDrawTest, AMaterialShowsItsTextureAndItsChangesOnceApplied) {
     SceneObject* cam = w->CreateObject("Camera");
-    cam->tag = "MainCamera";
-    cam->AddBehaviour<Camera>()->clearFlags = CameraClear::SolidColor;
+    Camera* camera = cam->AddBehaviour<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    renderer->SetCamera(camera);
     SceneObject* quad = w->CreateObject("Quad");
     quad->SetPosition({0, 0, 3});
     auto* r = quad->AddBehaviour<MeshRenderer>();

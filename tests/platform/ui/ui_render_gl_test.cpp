@@ -26,7 +26,7 @@ protected:
 TEST_F(UiRender, CanvasDrawsOverTheSceneWhereItsRectanglesAre) {
     // A green sky, a red square in the top-left quarter and a half-alpha
     // blue bar along the bottom.
-    world->LoadJson(R"({"objects": [
+    LoadJson(R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "behaviours": [{"type": "Camera"}]},
       {"name": "Env", "behaviours": [
         {"type": "RenderSettings", "skyTop": [0, 1, 0, 1], "skyBottom": [0, 1, 0, 1]}]},
@@ -48,7 +48,7 @@ TEST_F(UiRender, CanvasDrawsOverTheSceneWhereItsRectanglesAre) {
 }
 
 TEST_F(UiRender, ShowcaseSceneDraws) {
-    ASSERT_TRUE(world->LoadFile("scenes/ui_showcase.json"));
+    ASSERT_TRUE(LoadFile("scenes/ui_showcase.json"));
     world->Step(3);
     EXPECT_GT(renderer->stats().drawCalls, 2);
     // The red corner swatch of the showcase sits at the top left.
