@@ -10,8 +10,10 @@
 #include "kit/SLS.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/RenderTweens.h"
 #include "platform/services/Haptics.h"
+#include "ui/CoinFlyUI.h"
 
 #include <cmath>
 #include <sstream>
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr size_t kStages = 10;
+constexpr float kPayHeight = 3.0f; // the payment shows at the chest, above the feet
 
 // Health as a plain decimal: 100, 12.5, -3.
 std::string Plain(float value) {
@@ -73,6 +76,8 @@ void Boss::Die() {
     if (TextLabel* label = healthText.get()) label->object().SetActive(false);
     if (SaveLoadData* data = SLS::Data())
         data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
+    Kestrel::UI::CoinFlyUI::Show(world(), object().position() + Vector3(0, kPayHeight, 0),
+                                 scoreValue);
     if (bossAnimator) bossAnimator->SetBool(Animations::IsDead, true);
     if (ScoreManager* score = ScoreManager::instance.get()) score->gameOver = true;
     healthChecked = true;

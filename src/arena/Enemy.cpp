@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTweens.h"
+#include "ui/CoinFlyUI.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ namespace {
 
 // Distance a running enemy covers each frame: fixed, not scaled by the frame time.
 constexpr float kRunStep = 0.08f;
+constexpr float kPayHeight = 1.2f; // the payment shows at the chest, above the feet
 
 bool IsFinish() {
     PlatformManager* platforms = PlatformManager::instance.get();
@@ -52,6 +54,8 @@ void Enemy::OnStart() {
     if (SceneObject* body = o.GetChild(1)) enemyRenderer = body->GetBehaviour<MeshRenderer>();
     if (!enemyRenderer)
         Log::Error("Enemy '" + o.name + "': child 1 carries no MeshRenderer to colour", this);
+    else
+        restCol_ = enemyRenderer->material().color;
 }
 
 void Enemy::OnUpdate() {
@@ -65,8 +69,20 @@ void Enemy::OnUpdate() {
         SceneObject& o = object();
         o.SetPosition(o.position() + o.forward() * kRunStep);
     }
+    // Red while arrows fly, but an enemy under the aim keeps its light; once no
+    // arrow flies, the enemy takes its own colour (or the light) again.
     ArrowManager* arrows = ArrowManager::instance.get();
-    if (arrows && arrows->isArrowShoot) SetColor(Color::red());
+    if (arrows && arrows->isArrowShoot) {
+        SetColor(Aimed() ? aimCol : Color::red());
+        paintedRed_ = true;
+    } else if (paintedRed_ && !isDead) {
+        SetColor(Aimed() ? aimCol : restCol_);
+        paintedRed_ = false;
+    }
+}
+
+bool Enemy::Aimed() const {
+    return aimMarkers_ > 0 && !isDead;
 }
 
 void Enemy::OnTriggerEnter(Collider& other) {
@@ -80,6 +96,7 @@ void Enemy::OnTriggerEnter(Collider& other) {
     } else if (o.CompareTag(ObjectTags::IceArrow)) {
         DieFromIce();
     } else if (o.CompareTag("Trajectory")) {
+        ++aimMarkers_;
         SetColor(aimCol);
     } else if (o.CompareTag("Destroyer")) {
         // Out of the crowd that decides the finish, but alive and running on.
@@ -89,7 +106,12 @@ void Enemy::OnTriggerEnter(Collider& other) {
 }
 
 void Enemy::OnTriggerExit(Collider& other) {
-    if (other.object().CompareTag("Trajectory")) SetColor(Color::red());
+    if (!other.object().CompareTag("Trajectory")) return;
+    aimMarkers_ = std::max(0, aimMarkers_ - 1);
+    if (Aimed()) return; // other markers of the aim are still inside
+    const ArrowManager* arrows = ArrowManager::instance.get();
+    const bool flying = arrows && arrows->isArrowShoot;
+    SetColor(isDead || flying ? Color::red() : restCol_);
 }
 
 void Enemy::NormalDie() {
@@ -164,6 +186,7 @@ void Enemy::Dying() {
         Instantiate(*iceShatterPref, o.position(), Quaternion::identity(), blood ? blood : holder);
     if (SaveLoadData* data = SLS::Data())
         data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
+    Kestrel::UI::CoinFlyUI::Show(world(), o.position() + Vector3(0, kPayHeight, 0), scoreValue);
     Audio::PlayEffect(SoundEffect::EnemyDeath, 1, 0.1f);
     Audio::PlayEffect(SoundEffect::Coin, 1, 0.05f);
     Destroy(o);

@@ -1,5 +1,6 @@
 // Every enemy figure, on a platform or in the finish crowd: stands until the
-// finish, then runs; lit while the preview touches it, red while arrows fly;
+// finish, then runs; lit while the preview touches it (also while arrows fly),
+// red while arrows fly, its own colour again once none flies;
 // dies by the kind of arrow that passes through it (normal, burning, frozen),
 // blinks, plays a death clip and is replaced by a blood effect that pays its coins.
 //
@@ -63,6 +64,11 @@ private:
     enum class DeathKind { Normal, Fire, Ice };
     void Die(DeathKind kind);
     void SetColor(Color c);
+    // The aiming preview is inside it (and it is not dying).
+    bool Aimed() const;
 
-    bool removed_ = false; // Dying has run: coins are paid once
+    bool removed_ = false;           // Dying has run: coins are paid once
+    int aimMarkers_ = 0;             // preview markers inside the trigger now
+    bool paintedRed_ = false;        // red for arrows in flight, to be undone when none flies
+    Color restCol_ = Color::white(); // the body's own colour, taken on the first frame
 };

@@ -4,6 +4,7 @@
 #include "ui/ArrowsUI.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/CanvasExpand.h"
+#include "ui/CoinFlyUI.h"
 #include "ui/CoinsUI.h"
 #include "ui/DevelopmentOnly.h"
 #include "ui/FPSCounter.h"
@@ -46,6 +47,7 @@ void game_types::Ui() {
     BehaviourTypes::Register<StageProgress>("StageProgress");
     BehaviourTypes::Register<SettingsUI>("SettingsUI");
     BehaviourTypes::Register<PauseUI>("PauseUI");
+    BehaviourTypes::Register<CoinFlyUI>("CoinFlyUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
     BehaviourTypes::Register<FollowAlpha>("FollowAlpha");

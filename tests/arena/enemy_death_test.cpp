@@ -179,20 +179,41 @@ TEST(EnemyDeath, KillsAtTheFinishCountAsFinishKillsAndElsewhereAsASeries) {
     }
 }
 
-TEST(EnemyColours, ThePreviewLightsItAndFlyingArrowsPaintItRed) {
+TEST(EnemyColours, ThePreviewLightsItArrowsInFlightPaintItRedAndItsOwnColourComesBack) {
     EnemyLevel e;
+    const Color own = e.BodyColor();
     Collider* preview = e.w.Toucher("Trajectory");
+    Collider* second = e.w.Toucher("Trajectory");
     ArenaWorld::Enter(*e.grunt, *preview);
     ExpectColor(e.BodyColor(), e.grunt->aimCol, "aimed at");
     e.w.tw.Step(3);
     ExpectColor(e.BodyColor(), e.grunt->aimCol, "stays lit while no arrow flies");
+    ArenaWorld::Enter(*e.grunt, *second);
     ArenaWorld::Exit(*e.grunt, *preview);
-    ExpectColor(e.BodyColor(), Color::red(), "the preview has left");
+    ExpectColor(e.BodyColor(), e.grunt->aimCol, "lit while any marker of the aim is inside");
+    ArenaWorld::Exit(*e.grunt, *second);
+    ExpectColor(e.BodyColor(), own, "the preview has left: its own colour, not red");
 
+    e.w.SetInFlight(true);
+    e.w.tw.Step();
+    ExpectColor(e.BodyColor(), Color::red(), "arrows fly: red");
+    ArenaWorld::Enter(*e.grunt, *preview);
+    e.w.tw.Step();
+    ExpectColor(e.BodyColor(), e.grunt->aimCol, "aimed at while arrows fly: the light wins");
+    ArenaWorld::Exit(*e.grunt, *preview);
+    ExpectColor(e.BodyColor(), Color::red(), "left again while they fly");
+    e.w.tw.Step();
+    ExpectColor(e.BodyColor(), Color::red(), "and stays red while they fly");
+
+    e.w.SetInFlight(false);
+    e.w.tw.Step();
+    ExpectColor(e.BodyColor(), own, "the frame after the last arrow: its own colour again");
     ArenaWorld::Enter(*e.grunt, *preview);
     e.w.SetInFlight(true);
     e.w.tw.Step();
-    ExpectColor(e.BodyColor(), Color::red(), "arrows fly: red, whatever the preview does");
+    e.w.SetInFlight(false);
+    e.w.tw.Step();
+    ExpectColor(e.BodyColor(), e.grunt->aimCol, "or the light, when the aim is on it then");
 }
 
 TEST(EnemyColours, ADyingEnemyIsPaintedRedAwayFromTheFinishButNotWhenStoppedThere) {
