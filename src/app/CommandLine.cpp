@@ -140,12 +140,12 @@ const Switch kSwitches[] = {
          o.inputFile = v;
          return std::string();
      }},
-    {"--screenshot", "FILE", "save a screenshot to FILE",
+    {"--screenshot", "FILE", "save the last frame as a PNG to FILE (needs a window)",
      [](Options& o, std::string_view, std::string_view v) {
          o.screenshotFile = v;
          return std::string();
      }},
-    {"--level", "N", "start at level N (the first is 1)",
+    {"--level", "N", "start at level N (the first is 1); it becomes the saved level",
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadWhole(n, v, 1, o.level);
      }},
@@ -159,7 +159,8 @@ const Switch kSwitches[] = {
          o.qa = true;
          return std::string();
      }},
-    {"--window", "WxH", "open the window at W by H pixels (default: fitted to the display)",
+    {"--window", "WxH",
+     "open the window at W by H pixels, such as 1080x2340 (default: 9:16, fitted to the display)",
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadSize(n, v, o.windowWidth, o.windowHeight);
      }},
@@ -200,7 +201,8 @@ const Switch kSwitches[] = {
          o.replayFile = v;
          return std::string();
      }},
-    {"--state-hash", "N", "print 'hash <frame> <hex>' of the world's state every N frames",
+    {"--state-hash", "N",
+     "print 'hash <frame> <hex>' of the world's state every N frames and at the end",
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadWhole(n, v, 1, o.stateHashEvery);
      }},

@@ -1,13 +1,13 @@
 // The shipped JSON files are laid out by scripts/format-scenes, and the script
 // changes nothing but the layout.
+#include "support/ScriptRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -17,30 +17,8 @@ namespace fs = std::filesystem;
 const fs::path kAssets = VOLLEY_ASSETS_DIR;
 const fs::path kScript = kAssets.parent_path() / "scripts" / "format-scenes";
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct ScriptRun {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
 ScriptRun Format(const std::string& args) {
-    const std::string command = "python3 " + Quoted(kScript.string()) + " " + args + " 2>&1";
-    ScriptRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunScript("format-scenes", args);
 }
 
 std::string Read(const fs::path& path) {
@@ -55,7 +33,7 @@ void Write(const fs::path& path, const std::string& text) {
 
 TEST(ShippedScenes, AreLaidOutForPeople) {
     ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    const ScriptRun run = Format("--check " + Quoted(kAssets.string()));
+    const ScriptRun run = Format("--check " + ShellQuoted(kAssets.string()));
     EXPECT_EQ(run.status, 0) << "run scripts/format-scenes on these files:\n" << run.output;
 }
 
@@ -131,16 +109,16 @@ TEST_F(FormatScenes, LaysOutEachKindOfValue) {
         const fs::path file = dir / "level.json";
         Write(file, c.in);
 
-        ScriptRun check = Format("--check " + Quoted(file.string()));
+        ScriptRun check = Format("--check " + ShellQuoted(file.string()));
         EXPECT_EQ(check.status, 1);
         EXPECT_EQ(check.output, file.string() + "\n") << "lists the file";
         EXPECT_EQ(Read(file), c.in) << "--check changes nothing";
 
-        ScriptRun format = Format(Quoted(file.string()));
+        ScriptRun format = Format(ShellQuoted(file.string()));
         EXPECT_EQ(format.status, 0) << format.output;
         EXPECT_EQ(Read(file), c.out);
 
-        ScriptRun again = Format("--check " + Quoted(file.string()));
+        ScriptRun again = Format("--check " + ShellQuoted(file.string()));
         EXPECT_EQ(again.status, 0) << "formatting a formatted file changes nothing\n"
                                    << again.output;
     }
@@ -153,7 +131,7 @@ TEST_F(FormatScenes, ABrokenFileIsReportedAndLeftAsItIs) {
     Write(dir / "scenes" / "good.json", R"({"objects":[]})");
     Write(dir / "scenes" / "notes.txt", "not json");
 
-    const ScriptRun run = Format(Quoted(dir.string()));
+    const ScriptRun run = Format(ShellQuoted(dir.string()));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find((dir / "scenes" / "broken.json").string() + ":3:21: not valid JSON"),
               std::string::npos)
