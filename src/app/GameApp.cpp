@@ -235,6 +235,7 @@ int RunGame(const Options& given) {
         // thread, which touches neither SDL nor GL. A page has no threads.
         Fonts fonts;
         auto prepare = [&] {
+            const CurrentWorldScope current(world); // the current world is per thread
             if (int failed = PrepareWorld(world, options, session, project)) return failed;
             fonts = ReadFonts(project.root());
             UiSprites::SetIconFont(fonts.icons);

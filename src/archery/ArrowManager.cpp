@@ -22,7 +22,7 @@ void ArrowManager::fields(FieldVisitor& v) {
 }
 
 void ArrowManager::OnCreate() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void ArrowManager::OnStart() {

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldInstance.h"
 
 class ArrowHolder;
 class Bow;
@@ -18,8 +19,8 @@ public:
     // "no arrow left under me" override of isArrowShoot has the last word in a frame.
     static constexpr int executionOrder = -20;
 
-    // The first supply created; a later one does not replace it.
-    static inline Ref<ArrowManager> instance;
+    // The first supply created in its world; a later one does not replace it.
+    static inline WorldInstance<ArrowManager> instance;
 
     Ref<PoolObject> arrowPref;          // the pooled arrow template
     Ref<SceneObject> spawnPoint;        // a new arrow takes its world position and rotation

@@ -48,7 +48,7 @@ void Boss::fields(FieldVisitor& v) {
 }
 
 void Boss::OnCreate() {
-    instance = this;
+    instance.Register(*this);
     health = maxHealth;
     SceneObject& o = object();
     bossAnimator = o.GetBehaviour<Animator>();

@@ -11,6 +11,7 @@
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/WorldInstance.h"
 #include "platform/render/Render.h"
 
 #include <string>
@@ -19,7 +20,7 @@
 class Boss : public Behaviour, public AnimationEventReceiver {
 public:
     // The level's boss, set on creation.
-    static inline Ref<Boss> instance;
+    static inline WorldInstance<Boss> instance;
 
     Ref<TextLabel> healthText;        // shows health
     Ref<BoosterManager> bossBoosters; // the arena's gates, removed when the boss dies

@@ -135,7 +135,7 @@ void Enemy::Die(DeathKind kind) {
         else
             manager->InvokePerfectTimer();
     }
-    OnDeath.Invoke();
+    OnDeath.In(world()).Invoke();
     Audio::PlayEffect(SoundEffect::EnemyHit, 1, 0.08f);
     if (kind != DeathKind::Normal)
         Audio::PlayEffect(kind == DeathKind::Fire ? SoundEffect::EnemyBurn

@@ -14,12 +14,14 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldLocal.h"
 #include "platform/render/Render.h"
 
 class Enemy : public Behaviour, public AnimationEventReceiver {
 public:
-    // Raised at the start of every death, before the enemy leaves the lists.
-    static inline Event<> OnDeath;
+    // Raised at the start of every death, before the enemy leaves the lists;
+    // each world has its own.
+    static inline WorldLocal<Event<>> OnDeath;
 
     int scoreValue = 0;                  // coins paid when the death completes; set by the spawner
     Ref<SceneObject> bloodParticlesPref; // left on the holder when the enemy is removed

@@ -12,7 +12,7 @@ void EnemyManager::fields(FieldVisitor& v) {
 }
 
 void EnemyManager::OnCreate() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void EnemyManager::OnStart() {

@@ -5,13 +5,14 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldInstance.h"
 
 #include <vector>
 
 class EnemyManager : public Behaviour {
 public:
     // The level's manager; set on creation when none is registered.
-    static inline Ref<EnemyManager> instance;
+    static inline WorldInstance<EnemyManager> instance;
     // Seconds a kill series waits for the next kill.
     static inline const float killTime = 1.0f;
 

@@ -10,7 +10,7 @@ void Perfects::fields(FieldVisitor& v) {
 }
 
 void Perfects::OnCreate() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
     if (SceneObject* textObj = perfectTextObj.get()) perfectText = textObj->GetBehaviour<Text>();
     if (!perfectText)
         Log::Error("Perfects on '" + object().name + "': perfectTextObj carries no Text", this);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldInstance.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -13,7 +14,7 @@
 class Perfects : public Behaviour {
 public:
     // The level's praise display; set on creation when none is registered.
-    static inline Ref<Perfects> instance;
+    static inline WorldInstance<Perfects> instance;
 
     Ref<SceneObject> perfectTextObj; // the object of the praise text
     Ref<Text> perfectText;           // the text element on it, found on creation

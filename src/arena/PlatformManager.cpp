@@ -9,5 +9,5 @@ void PlatformManager::fields(FieldVisitor& v) {
 }
 
 void PlatformManager::OnCreate() {
-    instance = this;
+    instance.Register(*this);
 }

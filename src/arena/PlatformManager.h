@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldInstance.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ class Platform;
 class PlatformManager : public Behaviour {
 public:
     // The manager of the loaded level, set on creation.
-    static inline Ref<PlatformManager> instance;
+    static inline WorldInstance<PlatformManager> instance;
 
     std::vector<Ref<Platform>> allPlatforms;         // enemies are spawned on these
     bool isBossLevel = false;                        // the level ends at a boss

@@ -30,7 +30,7 @@ void PlayerMove::fields(FieldVisitor& v) {
 }
 
 void PlayerMove::OnCreate() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
     if (cmCam) cmCamAmin = cmCam->object().GetBehaviour<Animator>();
     if (flyParticle) flyParticle->object().SetActive(false);
     bow = object().GetBehaviourInChildren<Bow>(true);

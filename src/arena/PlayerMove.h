@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldInstance.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/vcam/VirtualCamera.h"
 
@@ -16,7 +17,7 @@ class Bow;
 class PlayerMove : public Behaviour {
 public:
     // The player's mover; set on creation when none is registered.
-    static inline Ref<PlayerMove> instance;
+    static inline WorldInstance<PlayerMove> instance;
 
     Event<> OnFinish;                          // the player has landed on the final platform
     std::vector<Ref<SceneObject>> shootPoints; // index 0: where the player starts

@@ -49,15 +49,15 @@ bool FinishCrowdEmpty() {
 } // namespace
 
 void ScoreManager::OnCreate() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void ScoreManager::OnEnable() {
-    deathSubscription_ = Enemy::OnDeath.Add([this] { Enemy_OnDeath(); }, this);
+    deathSubscription_ = Enemy::OnDeath.In(world()).Add([this] { Enemy_OnDeath(); }, this);
 }
 
 void ScoreManager::OnDisable() {
-    Enemy::OnDeath.Remove(deathSubscription_);
+    Enemy::OnDeath.In(world()).Remove(deathSubscription_);
 }
 
 void ScoreManager::Enemy_OnDeath() {

@@ -4,11 +4,12 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "platform/core/WorldInstance.h"
 
 class ScoreManager : public Behaviour {
 public:
     // The level's score manager; set on creation when none is registered.
-    static inline Ref<ScoreManager> instance;
+    static inline WorldInstance<ScoreManager> instance;
 
     bool gameOver = false;           // decided or scheduled; nothing more is decided
     bool isFinishEmeniesRan = false; // the finish crowd has been found exhausted

@@ -95,7 +95,7 @@ Autoplay::Autoplay(AutoplaySettings settings, InputRecorder& input)
     : settings_(settings), input_(input), wallStart_(std::chrono::steady_clock::now()) {}
 
 Autoplay::~Autoplay() {
-    Enemy::OnDeath.Remove(deathSubscription_);
+    if (deathEvent_) deathEvent_->Remove(deathSubscription_);
 }
 
 bool Autoplay::allWon() const {
@@ -150,7 +150,8 @@ void Autoplay::Attach(World& world) {
             Log::Warning("autoplay: " + why);
             if (why.rfind("no level", 0) == 0) return Stop("");
         }
-    deathSubscription_ = Enemy::OnDeath.Add([this] {
+    deathEvent_ = &Enemy::OnDeath.In(world);
+    deathSubscription_ = deathEvent_->Add([this] {
         if (levelRunning_) ++current_.enemiesKilled;
     });
 }

@@ -87,6 +87,7 @@ private:
     double levelStartTime_ = 0, endTime_ = 0, phaseTime_ = 0, lastShotTime_ = -100;
     int64_t levelStartFrame_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
+    Event<>* deathEvent_ = nullptr; // the attached world's Enemy.OnDeath
     EventSubscription deathSubscription_;
     RefBase gameOwner_; // the game controller the level events come from
 

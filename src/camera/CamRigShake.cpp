@@ -11,7 +11,7 @@ void CamRigShake::fields(FieldVisitor& v) {
 }
 
 void CamRigShake::OnCreate() {
-    instance_ = this;
+    instance_.Register(*this);
     cmVirtualCamera = object().GetBehaviour<VirtualCamera>();
     if (!cmVirtualCamera)
         Log::Error("CamRigShake on '" + object().name + "': no VirtualCamera on the object", this);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/WorldInstance.h"
 #include "platform/vcam/VirtualCamera.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ protected:
 private:
     std::shared_ptr<const NoiseProfile> Load(const std::string& path);
 
-    static inline Ref<CamRigShake> instance_;
+    static inline WorldInstance<CamRigShake> instance_;
     Ref<VirtualCamera> cmVirtualCamera;
     float shakeTimer = 0;
     float shakeTimeTotal = 0;

@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 
 void CameraArrowsFollow::OnCreate() {
-    instance = this;
+    instance.Register(*this);
     if (VirtualCamera* cam = VirtCam()) cam->priority = 0;
 }
 

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/WorldInstance.h"
 #include "platform/vcam/VirtualCamera.h"
 
 class CameraArrowsFollow : public Behaviour {
 public:
-    static inline Ref<CameraArrowsFollow> instance;
+    static inline WorldInstance<CameraArrowsFollow> instance;
 
     bool isCameraMoving = false;
     Ref<VirtualCamera> cmVirtCam; // the virtual camera on the same object

@@ -29,7 +29,7 @@ void Progression(ProgressionStatus status, const std::string& levelName) {
 } // namespace
 
 void AnalyticsHelper::Init() {
-    _levelWasStarted = false;
+    *_levelWasStarted = false;
     if (AnalyticsClient* client = System<AnalyticsClient>())
         client->Initialize();
     else
@@ -44,27 +44,27 @@ void AnalyticsHelper::Init() {
 }
 
 void AnalyticsHelper::StartLevel() {
-    _levelWasStarted = true;
+    *_levelWasStarted = true;
     std::string name = GetCurrentLevelName();
     LogLine("StartLevel", name);
     Progression(ProgressionStatus::Start, name);
 }
 
 void AnalyticsHelper::CompleteLevel() {
-    if (!_levelWasStarted) return;
+    if (!*_levelWasStarted) return;
     std::string name = GetCurrentLevelName();
     LogLine("CompleteLevel", name);
     Progression(ProgressionStatus::Complete, name);
     IncrementLevel();
-    _levelWasStarted = false;
+    *_levelWasStarted = false;
 }
 
 void AnalyticsHelper::FailLevel() {
-    if (!_levelWasStarted) return;
+    if (!*_levelWasStarted) return;
     std::string name = GetCurrentLevelName();
     LogLine("FailLevel", name);
     Progression(ProgressionStatus::Fail, name);
-    _levelWasStarted = false;
+    *_levelWasStarted = false;
 }
 
 int AnalyticsHelper::GetCurrentLevelIndex() {

@@ -4,6 +4,8 @@
 // store under "AH_GA_Level" (1 when missing, one more per completed level).
 #pragma once
 
+#include "platform/core/WorldLocal.h"
+
 #include <string>
 
 namespace Kestrel::Analytics {
@@ -27,7 +29,8 @@ private:
     static std::string GetCurrentLevelName();
     static void IncrementLevel();
 
-    static inline bool _levelWasStarted = false;
+    // Per world: each run reports its own levels.
+    static inline WorldLocal<bool> _levelWasStarted;
 };
 
 } // namespace Kestrel::Analytics

@@ -20,7 +20,7 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 } // namespace
 
 void TutorialUI::OnCreate() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
     Kestrel::UI::MenuUI* menu = Kestrel::UI::MenuUI::Instance();
     if (!menu || !menu->tutorialPanel) {
         Log::Warning("TutorialUI: the main screen has no tutorial overlay, so no step panel shows",

@@ -6,11 +6,12 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldInstance.h"
 
 class TutorialUI : public Behaviour {
 public:
     // The live tutorial, reached by the cluster controllers.
-    static inline Ref<TutorialUI> instance;
+    static inline WorldInstance<TutorialUI> instance;
 
     Ref<SceneObject> tutorial;     // the overlay of the main screen
     Ref<SceneObject> aimPanel;     // its child 0

@@ -41,8 +41,10 @@ TEST(WindowedStart, ARunThatCannotStartSaysWhyWithTheWindowOpenedMeanwhile) {
 
 TEST(WindowedStart, TheFirstSceneIsDrawnAndSaved) {
     Scratch s;
-    const GameRun run = RunGameBinary({"--window", "90x160", "--frames", "3", "--data-dir",
-                                       s / "data", "--screenshot", s / "shot.png"},
+    // The start level is put in place on the preparing thread, which reaches
+    // the world's save system as its current world.
+    const GameRun run = RunGameBinary({"--window", "90x160", "--frames", "3", "--level", "3",
+                                       "--data-dir", s / "data", "--screenshot", s / "shot.png"},
                                       s / "err.txt");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_GT(std::filesystem::file_size(s / "shot.png"), 100u);

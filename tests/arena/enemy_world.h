@@ -43,22 +43,23 @@ inline void ExpectColor(Color actual, Color expected, const std::string& what) {
     EXPECT_NEAR(actual.b, expected.b, 2e-3f) << what;
 }
 
-// Counts Enemy.OnDeath while it lives; `check` runs inside each raise. The
-// event is static, so a test's handler must not outlive the test.
+// Counts the current world's Enemy.OnDeath while it lives; `check` runs
+// inside each raise. It must not outlive that world.
 class DeathListener {
 public:
     explicit DeathListener(std::function<void()> check = {})
-        : subscription_(Enemy::OnDeath.Add([this, check] {
+        : event_(*Enemy::OnDeath), subscription_(event_.Add([this, check] {
               ++count;
               if (check) check();
           })) {}
-    ~DeathListener() { Enemy::OnDeath.Remove(subscription_); }
+    ~DeathListener() { event_.Remove(subscription_); }
     DeathListener(const DeathListener&) = delete;
     DeathListener& operator=(const DeathListener&) = delete;
 
     int count = 0;
 
 private:
+    Event<>& event_;
     EventSubscription subscription_;
 };
 

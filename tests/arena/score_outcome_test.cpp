@@ -114,7 +114,7 @@ TEST(ScoreManagerEnemyDeath, WinsOnlyAtTheFinishWithNoArrowLeftOrFlying) {
                      (c.inFlight ? " in flight" : ""));
         ArenaWorld w;
         Arrange(w, {c.arrows, c.inFlight, 1, c.finish, false});
-        Enemy::OnDeath.Invoke();
+        Enemy::OnDeath->Invoke();
         EXPECT_EQ(w.results, c.wins ? std::vector<bool>{true} : std::vector<bool>{});
         EXPECT_EQ(w.score->gameOver, c.wins);
     }
@@ -124,12 +124,12 @@ TEST(ScoreManagerEnemyDeath, ListensOnlyWhileEnabled) {
     ArenaWorld w;
     Arrange(w, {0, false, 0, true, false});
     w.score->SetEnabled(false);
-    Enemy::OnDeath.Invoke();
+    Enemy::OnDeath->Invoke();
     EXPECT_TRUE(w.results.empty());
     w.score->SetEnabled(true);
-    Enemy::OnDeath.Invoke();
+    Enemy::OnDeath->Invoke();
     EXPECT_EQ(w.results, std::vector<bool>{true});
-    Enemy::OnDeath.Invoke();
+    Enemy::OnDeath->Invoke();
     EXPECT_EQ(w.results.size(), 1u) << "decided once";
 }
 
@@ -212,7 +212,7 @@ TEST(ScoreManagerEachFrame, FinishKillsDuringTheDelayedWinCountButDecideNothing)
     w.tw.Step(4);
     w.enemies->finishEnemiesKilled += 3;
     w.enemies->finishEnemies.clear();
-    Enemy::OnDeath.Invoke();
+    Enemy::OnDeath->Invoke();
     w.tw.Step(7);
     EXPECT_TRUE(w.results.empty()) << "1.5 s have not passed";
     w.tw.Step();
@@ -247,7 +247,7 @@ TEST(ScoreManagerNullSafety, WithoutTheOtherSingletonsNothingIsDecidedAndNothing
     ASSERT_NE(score, nullptr);
     tw.Step(10);
     score->GameOverCheck();
-    Enemy::OnDeath.Invoke();
+    Enemy::OnDeath->Invoke();
     EXPECT_FALSE(score->gameOver);
 }
 

@@ -2,11 +2,6 @@
 
 #include "platform/core/Behaviour.h"
 
-int ListedKind::Next() {
-    static int next = 0;
-    return next++;
-}
-
 const ComponentRegistry::List* ComponentRegistry::Find(int kind) const {
     return kind >= 0 && static_cast<size_t>(kind) < lists_.size() ? &lists_[size_t(kind)] : nullptr;
 }

@@ -6,25 +6,33 @@
 // the order the components were listed in; a component that is disabled,
 // destroyed or listed while a list is walked changes nothing in that walk but
 // its own visit (a removed one is skipped, a new one waits for the next walk).
+// Besides the lists, the registry keeps each world's one registered component
+// of a class (its managers and scene singletons; see WorldInstance.h).
 #pragma once
 
+#include "platform/core/Object.h"
+
+#include <atomic>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
 
 class Behaviour;
 
-// The number of a kind of listed components, handed out on first use.
-class ListedKind {
+// Small numbers for types, one sequence per Family, handed out on first use.
+template <class Family> class TypeNumbers {
 public:
     template <class K> static int Of() {
-        static const int kind = Next();
-        return kind;
+        static const int number = next_++;
+        return number;
     }
 
 private:
-    static int Next();
+    static inline std::atomic<int> next_{0};
 };
+
+// The number of a kind of listed components.
+using ListedKind = TypeNumbers<struct ListedKindFamily>;
 
 class ComponentRegistry {
 public:
@@ -42,6 +50,12 @@ public:
     }
     template <class K, class P> K* FindFirst(P&& pred) const;
     template <class K> size_t Count() const { return CountOf(KindOf<K>()); }
+
+    // The one registered component of class T, or nullptr when none is
+    // registered or it has been destroyed.
+    template <class T> T* Single() const;
+    // Registers `component` as the one T, in place of any registered before.
+    template <class T> void SetSingle(const T& component);
 
 private:
     friend class World;
@@ -67,7 +81,21 @@ private:
     static void Compact(List& list);
 
     std::vector<List> lists_;
+    std::vector<RefBase> singles_; // by SingleNumber
 };
+
+using SingleNumber = TypeNumbers<struct SingleNumberFamily>;
+
+template <class T> T* ComponentRegistry::Single() const {
+    const size_t n = static_cast<size_t>(SingleNumber::Of<T>());
+    return n < singles_.size() ? static_cast<T*>(singles_[n].object()) : nullptr;
+}
+
+template <class T> void ComponentRegistry::SetSingle(const T& component) {
+    const size_t n = static_cast<size_t>(SingleNumber::Of<T>());
+    if (n >= singles_.size()) singles_.resize(n + 1);
+    singles_[n].assign(&component);
+}
 
 template <class K, class F> void ComponentRegistry::ForEach(F&& f) {
     // By index: f may list a component of a new kind, which grows lists_.

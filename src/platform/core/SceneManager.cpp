@@ -117,6 +117,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene* scene) {
 
 Scene* SceneManager::Commit(std::string path, int buildIndex,
                             std::vector<std::unique_ptr<SceneObject>> roots) {
+    CurrentWorldScope current(world_);
     auto scene = std::make_unique<Scene>(std::move(path), buildIndex, nextHandle_++);
     Scene* s = scene.get();
     s->loaded_ = true;
@@ -134,6 +135,7 @@ Scene* SceneManager::Commit(std::string path, int buildIndex,
 }
 
 void SceneManager::Unload(Scene& scene) {
+    CurrentWorldScope current(world_);
     scene.loaded_ = false;
     while (!scene.roots_.empty()) {
         std::unique_ptr<SceneObject> root = std::move(scene.roots_.back());

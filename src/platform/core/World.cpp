@@ -2,12 +2,16 @@
 
 #include "platform/core/FieldCopy.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorldLocal.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
-World* g_current = nullptr;
+// Per thread: worlds on different threads each see their own.
+thread_local World* g_current = nullptr;
+std::atomic<uint64_t> g_nextSerial{1};
 
 // Fixed steps a single frame may take; longer stalls drop simulated time.
 constexpr int kMaxFixedSteps = 16;
@@ -22,7 +26,8 @@ bool ExecutionOrder(const Behaviour* a, const Behaviour* b) {
 } // namespace
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), random_(options_.seed), routines_(clock_), scenes_(*this) {
+    : options_(std::move(options)), serial_(g_nextSerial++), random_(options_.seed),
+      routines_(clock_), scenes_(*this) {
     MakeCurrent();
 }
 
@@ -47,6 +52,19 @@ World* World::CurrentOrNull() {
 }
 void World::MakeCurrent() {
     g_current = this;
+}
+
+int NextWorldLocalSlot() {
+    static std::atomic<int> next{0};
+    return next++;
+}
+
+CurrentWorldScope::CurrentWorldScope(World& world) : previous_(g_current) {
+    g_current = &world;
+}
+
+CurrentWorldScope::~CurrentWorldScope() {
+    g_current = previous_;
 }
 
 void World::Frame(double unscaledDelta) {
@@ -139,6 +157,7 @@ void World::RunStarts() {
 }
 
 void World::Activate(std::vector<Behaviour*>& list) {
+    CurrentWorldScope current(*this);
     std::stable_sort(list.begin(), list.end(), ExecutionOrder);
     for (Behaviour* b : list) {
         if (b->dying_ || !b->object_->activeInHierarchy_) continue;
@@ -152,6 +171,7 @@ void World::Activate(std::vector<Behaviour*>& list) {
 }
 
 void World::Deactivate(std::vector<Behaviour*>& list) {
+    CurrentWorldScope current(*this);
     std::stable_sort(list.begin(), list.end(), ExecutionOrder);
     for (Behaviour* b : list) {
         routines_.StopAll(*b);
@@ -160,6 +180,7 @@ void World::Deactivate(std::vector<Behaviour*>& list) {
 }
 
 void World::EnableHook(Behaviour& b) {
+    CurrentWorldScope current(*this);
     b.enableHookRan_ = true;
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
@@ -170,6 +191,7 @@ void World::EnableHook(Behaviour& b) {
 }
 
 void World::DisableHook(Behaviour& b) {
+    CurrentWorldScope current(*this);
     b.enableHookRan_ = false;
     b.OnDisable();
     // OnDisable may have enabled it again.
@@ -329,6 +351,7 @@ void World::EndOfFrame() {
 }
 
 void World::TearDown(SceneObject& object) {
+    CurrentWorldScope current(*this);
     std::vector<Behaviour*> on, off;
     auto mark = [&](auto& self, SceneObject& o) -> void {
         o.destroyQueued_ = true;
@@ -359,6 +382,7 @@ void World::TearDown(SceneObject& object) {
 
 void World::TearDown(Behaviour& b) {
     if (b.dying_) return;
+    CurrentWorldScope current(*this);
     routines_.StopAll(b);
     if (b.enableHookRan_) DisableHook(b);
     if (b.created_) b.OnDestroy();

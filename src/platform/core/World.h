@@ -39,11 +39,16 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that game code reaches through Time, Random and the free
-    // functions below: the one most recently made current (or created).
+    // The world that game code reaches through Time, Random, the free
+    // functions below and the per-world statics (WorldInstance.h,
+    // WorldLocal.h): on each thread, the one most recently made current (or
+    // created). A frame makes its world current; the hooks a world runs
+    // outside a frame (loading, enabling, destroying) run with it current.
     static World& Current();
     static World* CurrentOrNull();
     void MakeCurrent();
+    // Unique over the run and never reused, unlike a world's address.
+    uint64_t serial() const { return serial_; }
 
     // Advances one frame by `unscaledDelta` real seconds.
     void Frame(double unscaledDelta);
@@ -84,6 +89,10 @@ public:
     template <class T> T& AddSystem(std::unique_ptr<T> system);
     template <class T> T* GetSystem() const;
 
+    // This world's value in per-world slot `slot` (see WorldLocal.h), made
+    // from T's default on first use.
+    template <class T> T& Local(int slot);
+
     size_t behaviourCount() const { return updates_.size() + pendingStarts_.size(); }
 
 private:
@@ -109,7 +118,15 @@ private:
     // Runs one hook of every system, those added during the pass included.
     void RunSystems(void (WorldSystem::*hook)(World&));
 
+    struct LocalValue {
+        virtual ~LocalValue() = default;
+    };
+    template <class T> struct LocalOf final : LocalValue { T value{}; };
+
     WorldOptions options_;
+    uint64_t serial_;
+    // Outlives every object: their destroy hooks may still reach these.
+    std::vector<std::unique_ptr<LocalValue>> locals_;
     Clock clock_;
     RandomSource random_;
     RoutineScheduler routines_;
@@ -145,6 +162,25 @@ template <class T> T* World::GetSystem() const {
         if (id == std::type_index(typeid(T))) return static_cast<T*>(s.get());
     return nullptr;
 }
+
+template <class T> T& World::Local(int slot) {
+    const size_t i = static_cast<size_t>(slot);
+    if (i >= locals_.size()) locals_.resize(i + 1);
+    if (!locals_[i]) locals_[i] = std::make_unique<LocalOf<T>>();
+    return static_cast<LocalOf<T>&>(*locals_[i]).value;
+}
+
+// Makes a world current for its lifetime, then the one current before.
+class CurrentWorldScope {
+public:
+    explicit CurrentWorldScope(World& world);
+    ~CurrentWorldScope();
+    CurrentWorldScope(const CurrentWorldScope&) = delete;
+    CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
+
+private:
+    World* previous_;
+};
 
 // Game-facing shorthands on the object's own world.
 SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr,

@@ -148,11 +148,12 @@ struct RaycastHit {
 struct Physics {
     static constexpr int AllLayers = -1;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
-    // Whether queries with UseGlobal report triggers.
-    static inline bool queriesHitTriggers = true;
-
     static Vector3 gravity();
     static void SetGravity(Vector3 g);
+    // Whether the current world's queries with UseGlobal report triggers (on
+    // unless changed; each world keeps its own).
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
     // The nearest hit along the ray within maxDistance on the masked layers.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                         float maxDistance = Infinity, int layerMask = AllLayers,
@@ -186,6 +187,8 @@ public:
 
     Vector3 gravity() const;
     void SetGravity(Vector3 g);
+    bool queriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool hit);
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                  int layerMask, QueryTriggerInteraction q);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,

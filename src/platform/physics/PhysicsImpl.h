@@ -113,7 +113,8 @@ struct PhysicsImpl {
     int dispatching = 0;
     std::array<uint32_t, 32> layerMasks;
     bool topologyDirty = true;
-    int64_t queriedFrame = -1; // the frame of the last sync for a query
+    int64_t queriedFrame = -1;      // the frame of the last sync for a query
+    bool queriesHitTriggers = true; // what queries with UseGlobal do
 
     // Lifecycle of behaviours.
     void Register(Collider& c);
@@ -152,14 +153,15 @@ struct PhysicsImpl {
     btVector3 VelocityOf(const Collider& c) const;
 };
 
-// The world that the static queries went to last and its physics: game code
-// casts by the hundred a frame, and finding the system each time costs more
-// than a short cast. Forgotten when that physics goes.
+// The world that this thread's static queries went to last and its physics:
+// game code casts by the hundred a frame, and finding the system each time
+// costs more than a short cast. Keyed by the world's serial, which no later
+// world reuses; forgotten when that physics goes.
 struct QueryTarget {
-    World* world = nullptr;
+    uint64_t world = 0;
     PhysicsWorld* physics = nullptr;
 };
-inline QueryTarget g_queryTarget;
+inline thread_local QueryTarget g_queryTarget;
 
 inline const Proxy& ProxyOf(const btCollisionObject* o) {
     return *static_cast<const Proxy*>(o->getUserPointer());

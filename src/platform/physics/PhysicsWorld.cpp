@@ -441,3 +441,11 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(Vector3 g) {
     impl_->world->setGravity(ToBt(g));
 }
+
+bool PhysicsWorld::queriesHitTriggers() const {
+    return impl_->queriesHitTriggers;
+}
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    impl_->queriesHitTriggers = hit;
+}

@@ -65,7 +65,8 @@ struct RayWalk : btBroadphaseRayCallback {
 PhysicsWorld* CurrentPhysics() {
     World* w = World::CurrentOrNull();
     if (!w) return nullptr;
-    if (g_queryTarget.world != w) g_queryTarget = {w, &PhysicsWorld::Ensure(*w)};
+    if (g_queryTarget.world != w->serial())
+        g_queryTarget = {w->serial(), &PhysicsWorld::Ensure(*w)};
     return g_queryTarget.physics;
 }
 
@@ -81,7 +82,7 @@ RayWalk Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
     RayWalk walk(ToBt(origin), ToBt(origin + dir * length), length);
     walk.mask = static_cast<uint32_t>(layerMask);
     walk.triggers = q == QueryTriggerInteraction::Collide ||
-                    (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+                    (q == QueryTriggerInteraction::UseGlobal && impl.queriesHitTriggers);
     walk.all = all;
     impl.broadphase.rayTest(walk.from, walk.to, walk);
     if (all && all->size() > 1)
@@ -116,6 +117,15 @@ Vector3 Physics::gravity() {
 
 void Physics::SetGravity(Vector3 g) {
     if (PhysicsWorld* p = CurrentPhysics()) p->SetGravity(g);
+}
+
+bool Physics::queriesHitTriggers() {
+    PhysicsWorld* p = CurrentPhysics();
+    return !p || p->queriesHitTriggers();
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    if (PhysicsWorld* p = CurrentPhysics()) p->SetQueriesHitTriggers(hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,

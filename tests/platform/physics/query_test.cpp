@@ -51,11 +51,24 @@ TEST(RaycastTest, MasksAndTriggerSettingsChooseWhatIsHit) {
         EXPECT_NEAR(hit.normal.z, -1, 1e-3);
     }
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 19, ground));
-    Physics::queriesHitTriggers = false;
+    Physics::SetQueriesHitTriggers(false);
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    Physics::queriesHitTriggers = true;
     EXPECT_EQ(hit.object->name, "wall");
+}
+
+TEST(RaycastTest, EachWorldKeepsItsOwnTriggerSetting) {
+    RayScene one;
+    RayScene two; // current now
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::queriesHitTriggers());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->name, "wall");
+    one.w->MakeCurrent();
+    EXPECT_TRUE(Physics::queriesHitTriggers());
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->name, "gateA");
 }
 
 TEST(RaycastTest, RaycastAllReportsEachColliderOnceNearestFirst) {
