@@ -135,6 +135,12 @@ const Switch kSwitches[] = {
          o.dataDir = v;
          return std::string();
      }},
+    {"--assets", "DIR",
+     "read the project, scenes and templates from DIR (default: the built-in folder)",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.assetsDir = v;
+         return std::string();
+     }},
     {"--input", "FILE", "feed the input script in FILE to the game",
      [](Options& o, std::string_view, std::string_view v) {
          o.inputFile = v;

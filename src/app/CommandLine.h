@@ -13,6 +13,7 @@ struct Options {
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string dataDir;
+    std::string assetsDir; // scenes and templates come from here ("": the built-in folder)
     std::string inputFile;
     std::string screenshotFile;
     int level = -1;                        // -1 = not given

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "GameTypes.h"
+#include "LevelBounds.h"
 #include "app/DeferredDevices.h"
 #include "app/Engine.h"
 #include "app/ReplayOptions.h"
@@ -12,6 +13,7 @@
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Printable.h"
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/data/ProjectFile.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -99,6 +101,10 @@ int PrepareWorld(World& world, const Options& options, RunSession& session, Json
     std::string error;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
+    // Whatever a scene file holds, the game plays it within the level bounds.
+    world.scenes().sceneLoaded.Add([](Scene* scene) {
+        if (scene) LevelBounds::Clamp(*scene);
+    });
 #ifdef VOLLEY_DEV_BUILD
     // Level designers see their saved edits at once; bot runs and recordings
     // keep the files they started with, so that they repeat.
@@ -220,6 +226,7 @@ int RunGame(const Options& given) {
     RunSession session(settings);
     WorldOptions wo;
     wo.seed = options.seed;
+    if (!options.assetsDir.empty()) wo.assetsDir = options.assetsDir;
     World world(wo);
     JsonDocument project;
 

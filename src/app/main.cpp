@@ -20,8 +20,9 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (parsed.options.checkLevels) return RunLevelCheck("");
+    if (parsed.options.checkLevels) return RunLevelCheck(parsed.options.assetsDir);
     if (parsed.options.levelMap > 0)
-        return RunLevelMap(parsed.options.levelMap, parsed.options.levelMapFile);
+        return RunLevelMap(parsed.options.levelMap, parsed.options.levelMapFile,
+                           parsed.options.assetsDir);
     return RunGame(parsed.options);
 }

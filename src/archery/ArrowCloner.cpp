@@ -6,6 +6,8 @@
 #include "kit/PoolManager.h"
 #include "platform/core/Random.h"
 
+#include <algorithm>
+
 namespace {
 
 Quaternion FanTurn(const GateEffect& effect, int i) {
@@ -30,8 +32,12 @@ int CloneArrows(const CloneOrder& order, ArrowMemory& memory) {
     std::optional<ArrowKind> kind = effect.kind;
     if (!kind) kind = origin ? ObjectTags::KindOf(origin->tag) : ArrowKind::Normal;
     const bool fanned = effect.fanDegrees != 0;
+    // The pool hands out its copies in turn, so more clones than it holds would
+    // only take back arrows already flying: a pass costs at most the pool's size.
+    const int pooled = pool && order.prefab ? pool->PoolSize(order.prefab->object()) : 0;
+    const int last = std::min(effect.arrows, 1 + std::max(pooled, 1));
     int made = 0;
-    for (int i = 1; i < effect.arrows; ++i) {
+    for (int i = 1; i < last; ++i) {
         Vector3 offset;
         if (effect.scatter > 0) {
             offset.x = Random::Range(-effect.scatter, effect.scatter);
@@ -47,7 +53,7 @@ int CloneArrows(const CloneOrder& order, ArrowMemory& memory) {
         Arrow* cloneArrow = clone.GetBehaviour<Arrow>();
         if (cloneArrow) cloneArrow->Multiply(order.arrow);
         memory.Remember(clone);
-        if (supply && supply->arrowHolder) supply->arrowHolder->arrows.emplace_back(clone);
+        if (supply && supply->arrowHolder) supply->arrowHolder->Add(clone);
         if (!cloneArrow) continue;
         if (kind) cloneArrow->SetKind(*kind);
         if (fanned)

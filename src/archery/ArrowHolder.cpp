@@ -3,8 +3,20 @@
 #include "archery/Arrow.h"
 #include "archery/ArrowManager.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 bool ArrowHolder::CheckIsHolderEmpty() const {
     return arrows.empty();
+}
+
+void ArrowHolder::Add(Ref<SceneObject> arrow) {
+    arrows.push_back(std::move(arrow));
+    if (arrows.size() < compactAt_) return;
+    std::unordered_set<const SceneObject*> seen;
+    std::erase_if(arrows,
+                  [&](const Ref<SceneObject>& a) { return !a || !seen.insert(a.get()).second; });
+    compactAt_ = std::max<size_t>(64, 2 * arrows.size());
 }
 
 void ArrowHolder::OnUpdate() {

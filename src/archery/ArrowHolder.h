@@ -14,6 +14,11 @@ public:
 
     std::vector<Ref<SceneObject>> arrows; // arrows in flight
 
+    // Adds an arrow to `arrows`. A pool short of copies hands out arrows that
+    // are still listed; the list is kept free of repeats so that it stays
+    // within twice the arrows that exist, however many times they come round.
+    void Add(Ref<SceneObject> arrow);
+
     // True when `arrows` is empty.
     bool CheckIsHolderEmpty() const;
     // Sends every arrow under the holder back to the pool at once.
@@ -21,4 +26,7 @@ public:
 
 protected:
     void OnUpdate() override;
+
+private:
+    size_t compactAt_ = 64; // the list's length that sets off the next clean-up
 };

@@ -51,3 +51,8 @@ PoolManager::ObjectInstance* PoolManager::NextLive(int key) {
     }
     return nullptr;
 }
+
+int PoolManager::PoolSize(const SceneObject& prefab) const {
+    auto it = poolDictionary.find(prefab.GetInstanceID());
+    return it == poolDictionary.end() ? 0 : static_cast<int>(it->second.size());
+}

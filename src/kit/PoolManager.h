@@ -45,6 +45,9 @@ public:
         return p ? ReuseObject(*p, position, rotation) : nullptr;
     }
 
+    // How many copies the pool of `prefab`'s template holds (0 without a pool).
+    int PoolSize(const SceneObject& prefab) const;
+
 private:
     ObjectInstance* NextLive(int key);
 };

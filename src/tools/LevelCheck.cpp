@@ -3,9 +3,11 @@
 
 #include "GameTypes.h"
 #include "archery/ArrowGate.h"
+#include "LevelBounds.h"
 #include "archery/ArrowManager.h"
 #include "archery/Bow.h"
 #include "arena/Boss.h"
+#include "arena/EnemySpawner.h"
 #include "arena/FinishEnemySpawn.h"
 #include "arena/Platform.h"
 #include "arena/PlatformManager.h"
@@ -14,20 +16,18 @@
 #include "kit/PoolGenerator.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/data/Json.h"
+#include "platform/data/LoadError.h"
 #include "platform/data/ProjectFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
-
-// A boss has this many health stages, each with its colour.
-constexpr size_t kBossStages = 10;
 
 // Which JSON object each loaded object came from. Objects are matched by name
 // (by position when the file gives none); objects a template brings along
@@ -40,36 +40,83 @@ public:
 
     std::string Of(const SceneObject* object) const {
         for (const SceneObject* o = object; o; o = o->parent())
-            if (auto it = pointers_.find(o); it != pointers_.end()) return it->second;
+            if (auto it = entries_.find(o); it != entries_.end()) return it->second.pointer;
+        return "";
+    }
+
+    // Where the file sets `field` of the `type` behaviour on `object`: in the
+    // object's own behaviour list or in a "set" of the template instance it
+    // belongs to; the object's pointer when the file does not set it.
+    std::string OfField(const SceneObject* object, const std::string& type,
+                        const std::string& field) const {
+        std::string below; // the object's path under the nearest object the file names
+        for (const SceneObject* o = object; o; o = o->parent()) {
+            auto it = entries_.find(o);
+            if (it == entries_.end()) {
+                below = below.empty() ? o->name : o->name + "/" + below;
+                continue;
+            }
+            const Entry& e = it->second;
+            if (field.empty()) return e.pointer;
+            if (below.empty() && type.empty() && !e.json.Find(field).none())
+                return PointerChild(e.pointer, field); // the object's own transform
+            if (below.empty()) {
+                const JsonView list = e.json.Find("behaviours");
+                for (size_t k = 0; list.isArray() && k < list.size(); ++k)
+                    if (list[k].Find("type").String() == type && !list[k].Find(field).none())
+                        return PointerChild(PointerChild(PointerChild(e.pointer, "behaviours"), k),
+                                            field);
+            }
+            const std::string key = below.empty() ? type : below + ":" + type;
+            if (!e.json.Find("set").Find(key).Find(field).none())
+                return PointerChild(PointerChild(PointerChild(e.pointer, "set"), key), field);
+            return e.pointer;
+        }
         return "";
     }
 
 private:
+    struct Entry {
+        std::string pointer;
+        JsonView json;
+    };
+
     void Map(const JsonView& list, const std::vector<SceneObject*>& objects,
              const std::string& base) {
         if (!list.isArray()) return;
-        std::set<const SceneObject*> taken;
+        // The objects of each name in order, so that each entry finds its match at once.
+        std::unordered_map<std::string, std::deque<size_t>> byName;
+        for (size_t k = 0; k < objects.size(); ++k)
+            byName[objects[k]->name].push_back(k);
+        std::vector<bool> taken(objects.size(), false);
         for (size_t i = 0; i < list.size(); ++i) {
             const JsonView entry = list[i];
             const std::string name = entry.Find("name").String();
-            SceneObject* match = nullptr;
-            for (size_t k = 0; k < objects.size() && !match; ++k) {
-                SceneObject* o = objects[k];
-                if (taken.count(o)) continue;
-                if (name.empty() ? k == i : o->name == name) match = o;
+            size_t match = objects.size();
+            if (name.empty()) {
+                if (i < objects.size() && !taken[i]) match = i;
+            } else if (auto it = byName.find(name); it != byName.end()) {
+                std::deque<size_t>& queue = it->second;
+                while (!queue.empty() && taken[queue.front()])
+                    queue.pop_front();
+                if (!queue.empty()) {
+                    match = queue.front();
+                    queue.pop_front();
+                }
             }
-            if (!match) continue;
-            taken.insert(match);
-            const std::string pointer = base + "/" + std::to_string(i);
-            pointers_[match] = pointer;
+            if (match == objects.size()) continue;
+            taken[match] = true;
+            SceneObject* o = objects[match];
+            const std::string pointer = PointerChild(base, i);
+            entries_[o] = {pointer, entry};
             std::vector<SceneObject*> children;
-            for (int c = 0; c < match->childCount(); ++c)
-                children.push_back(match->GetChild(c));
+            for (int c = 0; c < o->childCount(); ++c)
+                children.push_back(o->GetChild(c));
             Map(entry.Find("children"), children, pointer + "/children");
         }
     }
 
-    std::map<const SceneObject*, std::string> pointers_;
+    std::unordered_map<const SceneObject*, Entry> entries_;
 };
 
 // "Player/Bow": the object's names from its root down.
@@ -99,12 +146,20 @@ LevelProblem FromLoadError(const std::string& file, const std::string& error) {
 class Checker {
 public:
     Checker(std::string file, const JsonView& json, std::vector<SceneObject*> roots)
-        : file_(std::move(file)), roots_(std::move(roots)), pointers_(json, roots_) {}
+        : file_(std::move(file)), roots_(std::move(roots)), pointers_(json, roots_) {
+        for (PoolGenerator* g : AllBehaviours<PoolGenerator>(roots_))
+            for (const PoolData& d : g->pools)
+                if (d.prefab && d.count > 0) pooled_.insert(d.prefab.get());
+    }
+
+    const ObjectPointers& pointers() const { return pointers_; }
 
     std::vector<LevelProblem> Run() {
+        CheckBounds();
         CheckPlayer();
         CheckSupply();
         CheckTravel();
+        CheckPlatforms();
         CheckEnding();
         CheckGates();
         if (AllBehaviours<ScoreManager>(roots_).empty())
@@ -118,6 +173,16 @@ private:
     void Report(const SceneObject* at, const std::string& message) {
         problems_.push_back({file_, at ? pointers_.Of(at) : "", message});
     }
+    void ReportField(const SceneObject* at, const std::string& type, const std::string& field,
+                     const std::string& message) {
+        problems_.push_back({file_, pointers_.OfField(at, type, field), message});
+    }
+
+    // Values the game would bring within the level bounds.
+    void CheckBounds() {
+        for (const LevelBounds::Breach& b : LevelBounds::Check(roots_, false))
+            ReportField(b.object, b.type, b.field, PathOf(b.object) + ": " + b.message);
+    }
 
     void CheckPlayer() {
         const std::vector<Bow*> bows = AllBehaviours<Bow>(roots_);
@@ -127,19 +192,11 @@ private:
                    "a second bow on " + PathOf(&bows[i]->object()) + ": a level has one player");
     }
 
-    // Whether a PoolGenerator entry fills a pool of `prefab`.
-    bool Pooled(const PoolObject* prefab) const {
-        for (PoolGenerator* g : AllBehaviours<PoolGenerator>(roots_))
-            for (const PoolData& d : g->pools)
-                if (d.prefab.get() == prefab && d.count > 0) return true;
-        return false;
-    }
-
     void CheckPool(const Behaviour& user, const PoolObject* prefab, const char* what) {
         const SceneObject* at = &user.object();
         if (!prefab)
             Report(at, std::string(what) + " on " + PathOf(at) + " names no arrowPref template");
-        else if (!Pooled(prefab))
+        else if (!pooled_.contains(prefab))
             Report(at, std::string(what) + " on " + PathOf(at) + ": no PoolGenerator entry with " +
                            "a count above 0 pools its arrowPref '" + prefab->object().name + "'");
     }
@@ -149,8 +206,10 @@ private:
         if (supplies.empty()) Report(nullptr, "no ArrowManager: the bow has no arrows to shoot");
         for (ArrowManager* s : supplies) {
             if (s->arrowsAmount < 1)
-                Report(&s->object(), "the ArrowManager on " + PathOf(&s->object()) + " has " +
-                                         std::to_string(s->arrowsAmount) + " arrows");
+                ReportField(&s->object(), "ArrowManager", "arrowsAmount",
+                            "the ArrowManager on " + PathOf(&s->object()) + " has " +
+                                std::to_string(s->arrowsAmount) +
+                                " arrows: the level is lost before the first shot");
             CheckPool(*s, s->arrowPref.get(), "the ArrowManager");
         }
     }
@@ -164,22 +223,29 @@ private:
         const PlayerMove& move = *movers.front();
         const SceneObject* at = &move.object();
         const auto& points = move.shootPoints;
+        const std::string list = pointers_.OfField(at, "PlayerMove", "shootPoints");
+        const bool listed = list != pointers_.Of(at); // the file sets the list itself
+        auto entry = [&](size_t i) { return listed ? PointerChild(list, i) : list; };
         if (points.size() < 2)
-            Report(at, "PlayerMove.shootPoints lists " + std::to_string(points.size()) +
-                           " point(s): a level needs the start and at least one platform");
+            problems_.push_back({file_, list,
+                                 "PlayerMove.shootPoints lists " + std::to_string(points.size()) +
+                                     " point(s): a level needs the start and at least one "
+                                     "platform"});
         for (size_t i = 1; i < points.size(); ++i) {
             const std::string which = "PlayerMove.shootPoints[" + std::to_string(i) + "]";
             if (!points[i]) {
-                Report(at, which + " is empty");
+                problems_.push_back({file_, entry(i), which + " is empty"});
                 continue;
             }
             const Platform* platform = points[i]->GetBehaviourInParent<Platform>(true);
             if (!platform)
-                Report(points[i].get(),
-                       which + " " + PathOf(points[i].get()) + " lies under no platform");
+                problems_.push_back(
+                    {file_, entry(i),
+                     which + " " + PathOf(points[i].get()) + " lies under no platform"});
             else if (i + 1 == points.size() && !platform->isFinal)
-                Report(points[i].get(), "the last shooting point " + PathOf(points[i].get()) +
-                                            " is not on a platform marked isFinal");
+                problems_.push_back({file_, entry(i),
+                                     "the last shooting point " + PathOf(points[i].get()) +
+                                         " is not on a platform marked isFinal"});
         }
         bool anyFinal = false;
         for (Platform* p : AllBehaviours<Platform>(roots_))
@@ -187,47 +253,59 @@ private:
         if (!anyFinal) Report(nullptr, "no final platform (a Platform with isFinal true)");
     }
 
+    // A platform whose grid is empty is cleared before the first shot.
+    void CheckPlatforms() {
+        for (PlatformManager* manager : AllBehaviours<PlatformManager>(roots_))
+            for (const Ref<Platform>& p : manager->allPlatforms) {
+                const Platform* platform = p.get();
+                if (!platform) continue;
+                const SceneObject* at = &platform->object();
+                const EnemySpawner* spawner =
+                    platform->object().GetBehaviourInChildren<EnemySpawner>(true);
+                if (!spawner)
+                    Report(at, "the platform " + PathOf(at) + " has no EnemySpawner");
+                else if (spawner->enemiesInRow < 1 || spawner->enemiesInLine < 1)
+                    ReportField(&spawner->object(), "EnemySpawner",
+                                spawner->enemiesInRow < 1 ? "enemiesInRow" : "enemiesInLine",
+                                "the platform " + PathOf(at) + " has 0 enemies (" +
+                                    std::to_string(spawner->enemiesInRow) + " x " +
+                                    std::to_string(spawner->enemiesInLine) + ")");
+            }
+    }
+
     void CheckEnding() {
         const std::vector<Boss*> bosses = AllBehaviours<Boss>(roots_);
-        if (bosses.empty() && AllBehaviours<FinishEnemySpawn>(roots_).empty())
+        const std::vector<FinishEnemySpawn*> crowds = AllBehaviours<FinishEnemySpawn>(roots_);
+        if (bosses.empty() && crowds.empty())
             Report(nullptr, "neither a finish crowd (FinishEnemySpawn) nor a Boss ends the level");
+        for (FinishEnemySpawn* c : crowds)
+            if (c->enemiesInRow < 1 || c->enemiesInLine < 1)
+                ReportField(&c->object(), "FinishEnemySpawn",
+                            c->enemiesInRow < 1 ? "enemiesInRow" : "enemiesInLine",
+                            "the finish crowd " + PathOf(&c->object()) +
+                                " has 0 enemies: the level is won on reaching the finish");
+        // A short colour list is reported by the boss itself as the level loads.
         for (Boss* b : bosses) {
             const SceneObject* at = &b->object();
-            if (b->blinkVarColor.size() < kBossStages)
-                Report(at, "the Boss on " + PathOf(at) + " has " +
-                               std::to_string(b->blinkVarColor.size()) + " stage colours in " +
-                               "blinkVarColor; it needs " + std::to_string(kBossStages));
             if (!(b->maxHealth > 0))
-                Report(at, "the Boss on " + PathOf(at) + " has maxHealth " +
-                               std::to_string(b->maxHealth) + "; it needs more than 0");
+                ReportField(at, "Boss", "maxHealth",
+                            "the Boss on " + PathOf(at) + " has maxHealth " +
+                                std::to_string(b->maxHealth) + "; it needs more than 0");
         }
     }
 
+    // A gate's count keeps to the level bounds; a gate that makes clones needs them pooled.
     void CheckGates() {
-        for (const ArrowGate* gate : AllBehaviours<ArrowGate>(roots_)) {
-            const SceneObject* at = &gate->object();
-            const int arrows = gate->Effect().arrows;
-            if (arrows < 1)
-                Report(at, "the gate " + PathOf(at) + " has multiplier " + std::to_string(arrows) +
-                               "; it needs 1 or more");
-            if (arrows > 1) CheckPool(*gate, gate->ClonePrefab(), "the gate");
-        }
+        for (const ArrowGate* gate : AllBehaviours<ArrowGate>(roots_))
+            if (gate->Effect().arrows > 1) CheckPool(*gate, gate->ClonePrefab(), "the gate");
     }
 
     std::string file_;
     std::vector<SceneObject*> roots_;
     ObjectPointers pointers_;
+    std::unordered_set<const PoolObject*> pooled_;
     std::vector<LevelProblem> problems_;
 };
-
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 } // namespace
 
@@ -242,10 +320,15 @@ std::vector<LevelProblem> CheckLevelJson(World& world, const std::string& text,
     JsonDocument doc;
     std::string error;
     if (!doc.Parse(text, error)) return {FromLoadError(name, name + ": " + error)};
-    // Errors logged while the scene is built (a bad field, an unknown type) are problems too.
+    // Errors logged while the scene is built (a bad field, an unknown type, a
+    // behaviour finding its settings wrong) are problems too, at the pointer of
+    // the object they are about.
     std::vector<LevelProblem> problems;
+    std::vector<int> about; // the object id of each logged problem
     const int listener = Log::AddListener([&](const LogLine& line) {
-        if (line.level == LogLevel::Error) problems.push_back(FromLoadError(name, line.message));
+        if (line.level != LogLevel::Error) return;
+        problems.push_back(FromLoadError(name, line.message));
+        about.push_back(line.objectId);
     });
     Scene* scene = world.scenes().LoadSceneFromJson(text, name, &error);
     Log::RemoveListener(listener);
@@ -256,15 +339,29 @@ std::vector<LevelProblem> CheckLevelJson(World& world, const std::string& text,
             problems.push_back(FromLoadError(name, error));
         return problems;
     }
-    for (LevelProblem& p : Checker(name, doc.root(), scene->GetRootObjects()).Run())
+    Checker checker(name, doc.root(), scene->GetRootObjects());
+    std::unordered_map<int, const SceneObject*> byId;
+    const std::vector<SceneObject*> roots = scene->GetRootObjects();
+    std::vector<const SceneObject*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        byId[o->GetInstanceID()] = o;
+        for (int c = 0; c < o->childCount(); ++c)
+            open.push_back(o->GetChild(c));
+    }
+    for (size_t i = 0; i < problems.size(); ++i)
+        if (auto it = byId.find(about[i]); problems[i].pointer.empty() && it != byId.end())
+            problems[i].pointer = checker.pointers().Of(it->second);
+    for (LevelProblem& p : checker.Run())
         problems.push_back(std::move(p));
     return problems;
 }
 
 std::vector<LevelProblem> CheckLevelFile(World& world, const std::string& path) {
-    std::string text;
-    if (!ReadText(world.assetsDir() + "/" + path, text))
-        return {{path, "", "cannot be read from the assets folder"}};
+    std::string text, error;
+    // The game's own limit on a data file's size: what it refuses is no level.
+    if (!ReadTextFile(world.assetsDir() + "/" + path, text, error)) return {{path, "", error}};
     return CheckLevelJson(world, text, path);
 }
 

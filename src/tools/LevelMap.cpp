@@ -109,10 +109,15 @@ MapView FrameLevel(Scene& scene) {
     return view;
 }
 
-int RunLevelMap(int level, const std::string& file) {
+int RunLevelMap(int level, const std::string& file, const std::string& assetsDir) {
     RegisterEngineTypes();
     RegisterGameTypes();
-    World world{WorldOptions{}};
+    // The window outlives the world: the renderer, a system of the world, frees
+    // its GL objects while the window's context is still there.
+    std::unique_ptr<Window> window;
+    WorldOptions options;
+    if (!assetsDir.empty()) options.assetsDir = assetsDir;
+    World world{options};
     std::string error;
     if (!LoadProject(world, "project.json", error)) return Fail(error, 2);
     const int levels = world.scenes().sceneCountInBuildSettings() - 1;
@@ -127,7 +132,7 @@ int RunLevelMap(int level, const std::string& file) {
     ws.height = 640;
     ws.vsync = false;
     ws.hidden = true;
-    std::unique_ptr<Window> window = Window::Open(ws, &error);
+    window = Window::Open(ws, &error);
     if (!window) return Fail("no GL context for the map: " + error, 1);
     RendererOptions ro;
     ro.width = kWidth;

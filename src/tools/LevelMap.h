@@ -24,6 +24,7 @@ struct MapView {
 MapView FrameLevel(Scene& scene);
 
 // `volley --level-map N FILE.png`: draws level N (its place in the project's
-// scene list) into FILE; returns 0, 2 for a level the project does not list,
-// 1 when the picture cannot be made.
-int RunLevelMap(int level, const std::string& file);
+// scene list) of the assets in `assetsDir` ("": the built-in folder) into
+// FILE; returns 0, 2 for a level the project does not list, 1 when the picture
+// cannot be made or written.
+int RunLevelMap(int level, const std::string& file, const std::string& assetsDir);

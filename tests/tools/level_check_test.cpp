@@ -26,7 +26,8 @@ const std::string kSoundLevel = R"({"objects": [
      "children": [{"name": "Point"}]}]},
   {"name": "Gate", "behaviours": [{"type": "MultiplyArrow", "multiplier": 2,
     "arrowPref": "templates/archery/arrow.json"}]},
-  {"name": "Crowd", "behaviours": [{"type": "FinishEnemySpawn"}]}
+  {"name": "Crowd", "behaviours": [{"type": "FinishEnemySpawn", "enemiesInRow": 2,
+    "enemiesInLine": 2}]}
 ]})";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -65,23 +66,27 @@ TEST(LevelCheck, EachBrokenCopyNamesItsProblemWithItsPointer) {
          R"("children": [])", "", "no player with a bow"},
         {"no final platform", R"("isFinal": true)", R"("isFinal": false)", "", "no final platform"},
         {"last point not final", R"("isFinal": true)", R"("isFinal": false)",
-         "/objects/5/children/0/children/0", "the last shooting point 'Platforms/Final/Point'"},
+         "/objects/1/behaviours/0/shootPoints/1",
+         "the last shooting point 'Platforms/Final/Point'"},
         {"dangling reference", R"({"ref": "final/Point"})", R"({"ref": "final/Nowhere"})",
          "/objects/1/behaviours/0/shootPoints/1/ref", "no descendant \"Nowhere\""},
-        {"gate multiplier 0", R"("multiplier": 2)", R"("multiplier": 0)", "/objects/6",
-         "has multiplier 0; it needs 1 or more"},
+        {"gate multiplier 0", R"("multiplier": 2)", R"("multiplier": 0)",
+         "/objects/6/behaviours/0/multiplier", "MultiplyArrow.multiplier is 0; at least 1"},
         {"point under no platform", R"({"ref": "final/Point"})", R"({"ref": "start"})",
-         "/objects/2", "lies under no platform"},
+         "/objects/1/behaviours/0/shootPoints/1", "lies under no platform"},
         {"unpooled arrow", R"("count": 4)", R"("count": 0)", "/objects/3",
          "no PoolGenerator entry with a count above 0 pools its arrowPref"},
-        {"no arrows", R"("arrowsAmount": 5)", R"("arrowsAmount": 0)", "/objects/3", "has 0 arrows"},
+        {"no arrows", R"("arrowsAmount": 5)", R"("arrowsAmount": 0)",
+         "/objects/3/behaviours/0/arrowsAmount", "has 0 arrows"},
         {"no score keeper", R"({"type": "ScoreManager"})", R"({"type": "Light"})", "",
          "no ScoreManager"},
-        {"no ending", R"({"type": "FinishEnemySpawn"})", R"({"type": "Light"})", "",
-         "neither a finish crowd"},
-        {"boss short of colours", R"({"type": "FinishEnemySpawn"})",
+        {"no ending", R"({"type": "FinishEnemySpawn", "enemiesInRow": 2,
+    "enemiesInLine": 2})",
+         R"({"type": "Light"})", "", "neither a finish crowd"},
+        {"boss short of colours", R"({"type": "FinishEnemySpawn", "enemiesInRow": 2,
+    "enemiesInLine": 2})",
          R"({"type": "Boss", "blinkVarColor": ["#FF0000", "#00FF00", "#0000FF"]})", "/objects/7",
-         "has 3 stage colours"},
+         "holds 3 stage colours"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -36,11 +36,11 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
-std::string ContextName(const Object* context) {
-    if (!context) return {};
-    if (auto* object = dynamic_cast<const SceneObject*>(context)) return object->name;
-    if (auto* behaviour = dynamic_cast<const Behaviour*>(context)) return behaviour->object().name;
-    return {};
+const SceneObject* ContextObject(const Object* context) {
+    if (!context) return nullptr;
+    if (auto* object = dynamic_cast<const SceneObject*>(context)) return object;
+    if (auto* behaviour = dynamic_cast<const Behaviour*>(context)) return &behaviour->object();
+    return nullptr;
 }
 
 } // namespace
@@ -57,7 +57,9 @@ void Log::Error(std::string_view message, const Object* context) {
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& s = State();
-    LogLine line{level, std::string(message), ContextName(context)};
+    const SceneObject* object = ContextObject(context);
+    LogLine line{level, std::string(message), object ? object->name : std::string(),
+                 object ? object->GetInstanceID() : 0};
     std::unique_lock lock(s.mutex);
     // A line on the terminal stays one line, whatever outside text it quotes.
     if (s.echo) {

@@ -11,11 +11,13 @@ class Object;
 
 enum class LogLevel { Info, Warning, Error };
 
-// One line of the log; `context` names the object the line is about, if any.
+// One line of the log; `context` names the object the line is about, if any,
+// and `objectId` is that scene object's instance id (0 when none).
 struct LogLine {
     LogLevel level;
     std::string message;
     std::string context;
+    int objectId = 0;
 };
 
 class Log {

@@ -40,12 +40,14 @@ bool JsonFieldReader::ReadMembers(const json& object, const std::string& pointer
 
 namespace {
 
-bool ReadFloats(const json& v, float* out, size_t min, size_t max) {
-    if (!v.is_array() || v.size() < min || v.size() > max) return false;
+// An array of `min` to `max` floats: -1 when read, `max` when it is no such
+// array, else the index of the first element that is no number within a float.
+size_t ReadFloats(const json& v, float* out, size_t min, size_t max) {
+    if (!v.is_array() || v.size() < min || v.size() > max) return max;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!JsonToFloat(v[i], out[i])) return false;
+        if (!JsonToFloat(v[i], out[i])) return i;
     }
-    return true;
+    return static_cast<size_t>(-1);
 }
 
 } // namespace
@@ -54,6 +56,19 @@ bool JsonFieldReader::ReadValue(const json& v, const FieldRef& f, const std::str
     using K = FieldRef::Kind;
     auto expected = [&](const char* what) {
         return Fail(at, std::string("expected ") + what + ", found " + JsonTypeName(v));
+    };
+    // Which of an array's problems to name: its shape, or the element out of range.
+    auto floats = [&](float* out, size_t min, size_t max) {
+        const size_t bad = ReadFloats(v, out, min, max);
+        if (bad == static_cast<size_t>(-1)) return true;
+        if (bad == max)
+            expected(f.KindName());
+        else if (v[bad].is_number())
+            Fail(PointerChild(at, bad), "expected a number within the range of a float");
+        else
+            Fail(PointerChild(at, bad),
+                 std::string("expected a number, found ") + JsonTypeName(v[bad]));
+        return false;
     };
     switch (f.kind) {
     case K::Bool:
@@ -82,19 +97,19 @@ bool JsonFieldReader::ReadValue(const json& v, const FieldRef& f, const std::str
         return true;
     case K::Vector2: {
         float a[2];
-        if (!ReadFloats(v, a, 2, 2)) return expected(f.KindName());
+        if (!floats(a, 2, 2)) return false;
         *static_cast<Vector2*>(f.ptr) = Vector2(a[0], a[1]);
         return true;
     }
     case K::Vector3: {
         float a[3];
-        if (!ReadFloats(v, a, 3, 3)) return expected(f.KindName());
+        if (!floats(a, 3, 3)) return false;
         *static_cast<Vector3*>(f.ptr) = Vector3(a[0], a[1], a[2]);
         return true;
     }
     case K::Quaternion: {
         float a[3];
-        if (!ReadFloats(v, a, 3, 3)) return expected(f.KindName());
+        if (!floats(a, 3, 3)) return false;
         *static_cast<Quaternion*>(f.ptr) = Quaternion::Euler(a[0], a[1], a[2]);
         return true;
     }
@@ -107,7 +122,7 @@ bool JsonFieldReader::ReadValue(const json& v, const FieldRef& f, const std::str
             return true;
         }
         float a[4] = {0, 0, 0, 1};
-        if (!ReadFloats(v, a, 3, 4)) return expected(f.KindName());
+        if (!floats(a, 3, 4)) return false;
         *static_cast<Color*>(f.ptr) = Color(a[0], a[1], a[2], a[3]);
         return true;
     }
