@@ -1,6 +1,7 @@
 #include "app/DeferredDevices.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/Music.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Haptics.h"
@@ -25,12 +26,15 @@ void DeferredDevices::AfterFrame() {
         // A page has no threads; its audio starts at once (and sounds only
         // after the player's first touch anyway).
         device_ = Audio::OpenDevice(*audio, error_);
+        music_ = SynthesizeMusic(audio->sampleRate());
         opened_ = true;
 #else
         // Only SDL's audio is started on that thread; the game's thread keeps
         // off SDL's start and stop calls until it is done.
-        opener_ = std::thread([this, audio] {
+        // The music loop is made there too, off the game's thread.
+        opener_ = std::thread([this, audio, rate = audio->sampleRate()] {
             device_ = Audio::OpenDevice(*audio, error_);
+            if (device_) music_ = SynthesizeMusic(rate);
             Audio::EndThread();
             opened_.store(true, std::memory_order_release);
         });
@@ -46,7 +50,7 @@ void DeferredDevices::Attach() {
     attached_ = true;
     Audio* audio = world_.GetSystem<Audio>();
     if (device_ && audio)
-        audio->AttachDevice(device_);
+        audio->AttachDevice(device_, std::move(music_));
     else if (!device_)
         Log::Warning("no sound: " + error_);
 }

@@ -1,8 +1,11 @@
 // The sound and rumble devices of a windowed run, started once the first frame
 // is on screen: starting SDL audio can take a tenth of a second (it probes
 // sound servers and cards), which the player would otherwise spend looking at
-// an empty window. Until then effects and taps are only recorded.
+// an empty window. Until then effects and taps are only recorded. The music
+// loop is synthesised on the same thread.
 #pragma once
+
+#include "platform/audio/SoundEffect.h"
 
 #include <atomic>
 #include <memory>
@@ -31,6 +34,7 @@ private:
     bool started_ = false, attached_ = false;
     unsigned device_ = 0; // written by the opening thread until `opened_`
     std::string error_;
+    SoundClip music_; // the music loop, made by the opening thread too
     std::atomic<bool> opened_{false};
     std::thread opener_;
 };

@@ -41,5 +41,10 @@ void BoosterParticles::OnTriggerEnter(Collider& other) {
         burstFrame_ = world().clock().frameCount;
         Instantiate(*burst, &object());
     }
-    Audio::PlayEffect(SoundEffect::GatePass);
+    // One chime a second, as a multiplier gate taps: not one for every arrow of a volley.
+    const double now = world().clock().time;
+    if (chimedAt_ < 0 || now - chimedAt_ + 1e-9 >= kChimePause) {
+        chimedAt_ = now;
+        Audio::PlayEffect(SoundEffect::GatePass);
+    }
 }

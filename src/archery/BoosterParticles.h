@@ -2,7 +2,7 @@
 // the gate's tag (FireBooster, IceBooster). A burst when something passes:
 // once per arrow object for the whole level, at every entry for anything
 // else, and at most one a frame (those of one frame would stand one on
-// another at the gate).
+// another at the gate). Its chime sounds at most once a second.
 #pragma once
 
 #include "archery/ArrowGate.h"
@@ -28,5 +28,7 @@ protected:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    int64_t burstFrame_ = -1; // the frame of the last burst
+    int64_t burstFrame_ = -1;                // the frame of the last burst
+    static constexpr double kChimePause = 1; // seconds between chimes
+    double chimedAt_ = -1;                   // game time of the last chime
 };

@@ -81,7 +81,10 @@ void Bow::GetBoosters() {
 }
 
 void Bow::SetPull(bool pull) {
+    // The creak lasts while the string comes back; letting go cuts it short
+    // so that it does not smear into the release.
     if (pull && !pulled_) Audio::PlayEffect(SoundEffect::BowDraw);
+    if (!pull && pulled_) Audio::StopPlaying(SoundEffect::BowDraw);
     pulled_ = pull;
     if (animBow) animBow->SetBool("Pull", pull);
 }

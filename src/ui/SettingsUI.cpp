@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Haptics.h"
 #include "ui/PauseUI.h"
+#include "platform/ui/Text.h"
 
 namespace Kestrel::UI {
 
@@ -33,6 +34,18 @@ void Fade(Graphic* graphic, float alpha) {
     if (graphic) graphic->color = Extensions::WithAlpha(graphic->color, alpha);
 }
 
+// The button's own label: a text among its children (not those of buttons below it).
+Text* Label(Button* button) {
+    if (!button) return nullptr;
+    for (int i = 0; i < button->object().childCount(); ++i)
+        if (Text* t = button->object().GetChild(i)->GetBehaviour<Text>()) return t;
+    return nullptr;
+}
+
+void ApplyMusic(bool enabled) {
+    if (Audio* audio = Audio::Current()) audio->SetMusicOn(enabled);
+}
+
 } // namespace
 
 void SettingsUI::fields(FieldVisitor& v) {
@@ -46,6 +59,10 @@ void SettingsUI::fields(FieldVisitor& v) {
     v("settings", settings);
     v("sound", sound);
     v("vibration", vibration);
+    v("musicOn", musicOn);
+    v("musicOff", musicOff);
+    v("musicButton", musicButton);
+    v("music", music);
 }
 
 void SettingsUI::OnStart() {
@@ -58,6 +75,7 @@ void SettingsUI::OnStart() {
                    this);
     if (Button* b = soundButton.get()) b->onClick.Add([this] { OnSoundClick(); }, this);
     if (Button* b = vibrationButton.get()) b->onClick.Add([this] { OnVibrationClick(); }, this);
+    if (Button* b = musicButton.get()) b->onClick.Add([this] { OnMusicClick(); }, this);
     Init();
 }
 
@@ -68,8 +86,11 @@ void SettingsUI::Init() {
     const bool vibrationEnabled = data->Settings.VibrationEnabled.Value();
     SetSprite(sound.get(), soundEnabled ? soundOn : soundOff);
     SetSprite(vibration.get(), vibrationEnabled ? vibrationOn : vibrationOff);
+    const bool musicEnabled = data->Settings.MusicEnabled.Value();
+    SetSprite(music.get(), musicEnabled ? musicOn : musicOff);
     Haptics::SetOn(vibrationEnabled);
     ApplySound(soundEnabled);
+    ApplyMusic(musicEnabled);
 }
 
 void SettingsUI::OnSoundClick() {
@@ -88,6 +109,15 @@ void SettingsUI::OnVibrationClick() {
     data->Settings.VibrationEnabled.SetValue(enabled);
     SetSprite(vibration.get(), enabled ? vibrationOn : vibrationOff);
     Haptics::SetOn(enabled);
+}
+
+void SettingsUI::OnMusicClick() {
+    SaveLoadData* data = SLS::Data();
+    if (!data) return;
+    const bool enabled = !data->Settings.MusicEnabled.Value();
+    data->Settings.MusicEnabled.SetValue(enabled);
+    SetSprite(music.get(), enabled ? musicOn : musicOff);
+    ApplyMusic(enabled);
 }
 
 void SettingsUI::OnClickOnSettings() {
@@ -120,6 +150,10 @@ void SettingsUI::SetAlpha(float k) {
     Fade(ButtonImage(soundButton.get()), k);
     Fade(ButtonImage(vibrationButton.get()), k);
     Fade(underlayImage.get(), k);
+    Fade(music.get(), k);
+    Fade(ButtonImage(musicButton.get()), k);
+    for (Button* b : {soundButton.get(), vibrationButton.get(), musicButton.get()})
+        Fade(Label(b), k);
 }
 
 Routine SettingsUI::OpenClose(bool open) {
@@ -127,6 +161,8 @@ Routine SettingsUI::OpenClose(bool open) {
     float t = 0;
     if (open)
         if (Button* b = vibrationButton.get()) b->object().SetActive(true);
+    // The open plate takes the presses between its buttons; the closed one is not there.
+    if (Image* plate = underlayImage.get()) plate->raycastTarget = open;
     while (t < time) {
         t += Time::unscaledDeltaTime(); // the open panel holds game time still
         SetAlpha(open ? t / time : 1 - t / time);

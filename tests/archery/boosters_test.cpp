@@ -150,9 +150,13 @@ TEST(Boosters, ABoosterGateBurstsOncePerArrowForTheWholeLevel) {
     EXPECT_EQ(count(), 2u);
 }
 
-TEST(Boosters, ArrowsEnteringABoosterGateInOneFrameMakeOneBurstButEachItsSound) {
+// A volley through a fire or ice gate chimes once, and the gate chimes at
+// most once a second, as a multiplier gate taps: of arrows entering a sixth of
+// a second apart, one a second chimes, the first that comes a second or more
+// after the last chime.
+TEST(Boosters, ABoosterGateMakesOneBurstAFrameAndOneChimeASecond) {
     ArcheryWorld a;
-    ASSERT_TRUE(a.Load({.objects = R"(
+    ASSERT_TRUE(a.Load({.arrows = 16, .objects = R"(
         {"template": "templates/archery/ice_gate.json", "name": "Ice gate", "position": [0, 2, 5]},)"}));
     SceneObject* gate = a.Root("Ice gate");
     BoosterParticles& bursts = *gate->GetBehaviour<BoosterParticles>();
@@ -161,8 +165,27 @@ TEST(Boosters, ArrowsEnteringABoosterGateInOneFrameMakeOneBurstButEachItsSound) 
     a.StepUntil([&] { return !bursts.checkedArrows.empty(); });
     EXPECT_EQ(bursts.checkedArrows.size(), 2u) << "both entered in one frame";
     EXPECT_EQ(ChildrenNamed(*gate, "Ice Burst").size(), 1u);
-    EXPECT_EQ(a.Plays(SoundEffect::GatePass), 2);
+    EXPECT_EQ(a.Plays(SoundEffect::GatePass), 1);
     EXPECT_EQ(first->tag, "IceArrow");
+
+    double lastChime = a.w->clock().time;
+    int chimes = 1, entries = 0;
+    for (int frame = 1; frame <= 170; ++frame) {
+        if (frame % 10 == 0 && frame <= 140) a.Shoot(20);
+        const size_t seen = bursts.checkedArrows.size();
+        a.w.Step();
+        if (bursts.checkedArrows.size() == seen) continue;
+        ++entries;
+        const double now = a.w->clock().time;
+        const bool due = now - lastChime >= 1 - 1e-9;
+        EXPECT_EQ(a.Plays(SoundEffect::GatePass), chimes + (due ? 1 : 0)) << "entry at " << now;
+        if (due) {
+            ++chimes;
+            lastChime = now;
+        }
+    }
+    EXPECT_EQ(entries, 14);
+    EXPECT_EQ(chimes, 3) << "the first volley, then about one a second";
 }
 
 TEST(Boosters, ABurstRemovesItselfOnceItsEffectHasPlayed) {

@@ -7,7 +7,8 @@ namespace {
 // arrows it holds (10) into the save every frame.
 const char* kFreshDocument =
     R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":10}},)"
-    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})";
+    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true},)"
+    R"("MusicEnabled":{"value":true}}})";
 
 class GameBinaryTest : public FlowTest {};
 

@@ -14,7 +14,8 @@ namespace {
 
 const char* kFreshDocument =
     R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":5}},)"
-    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})";
+    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true},)"
+    R"("MusicEnabled":{"value":true}}})";
 
 const char* kSceneMainScene = R"({"objects": [
   {"name": "SaveLoadSystem", "behaviours": [{"type": "SaveLoadSystem"}]},

@@ -10,8 +10,8 @@
 namespace {
 
 // Screen points (origin bottom-left) of the controls at 720 x 1280.
-const Vector2 kGear{72, 1208}, kSound{72, 1094}, kVibration{72, 980}, kRestart{648, 1208},
-    kQa{644, 1092}, kPlayArea{360, 400};
+const Vector2 kGear{72, 1208}, kSound{72, 984}, kVibration{72, 870}, kMusic{72, 756},
+    kSettingsPlate{300, 984}, kRestart{648, 1208}, kQa{644, 1092}, kPlayArea{360, 400};
 
 enum class By { Mouse, Finger };
 
@@ -62,7 +62,7 @@ class UiPressesTest : public FlowTest {
 protected:
     struct Outcome {
         int arrows = -1;
-        bool sound = false, vibration = false;
+        bool sound = false, vibration = false, music = false;
         int levelStarts = 0;
     };
     // Plays level 1 for 420 frames with `script`; what the save and analytics hold after.
@@ -85,6 +85,7 @@ protected:
         out.arrows = Saved(doc, "Arrows");
         out.sound = SavedFlag(doc, "SoundEnabled");
         out.vibration = SavedFlag(doc, "VibrationEnabled");
+        out.music = SavedFlag(doc, "MusicEnabled");
         for (const AnalyticsRow& row : ReadAnalyticsRows(saved->path()))
             out.levelStarts += row.status == "start";
         return out;
@@ -102,39 +103,51 @@ TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
         std::string (*script)(By);
         bool qa;
         int arrows;
-        bool sound, vibration;
+        bool sound, vibration, music;
         int levelStarts;
     };
     const Case cases[] = {
         {"shots alone: two shots leave 8", [](By by) { return Shot(40, by) + Shot(300, by); },
-         false, 8, true, true, 1},
+         false, 8, true, true, true, 1},
         {"the gear opens and closes the settings",
          [](By by) { return Tap(40, kGear, by) + Tap(140, kGear, by) + Shot(300, by); }, false, 9,
-         true, true, 1},
+         true, true, true, 1},
         {"the sound switch",
          [](By by) {
              return Tap(40, kGear, by) + Tap(140, kSound, by) + Tap(200, kGear, by) + Shot(300, by);
          },
-         false, 9, false, true, 1},
+         false, 9, false, true, true, 1},
         {"the vibration switch",
          [](By by) {
              return Tap(40, kGear, by) + Tap(140, kVibration, by) + Tap(200, kGear, by) +
                     Shot(300, by);
          },
-         false, 9, true, false, 1},
+         false, 9, true, false, true, 1},
+        {"the music switch",
+         [](By by) {
+             return Tap(40, kGear, by) + Tap(140, kMusic, by) + Tap(200, kGear, by) + Shot(300, by);
+         },
+         false, 9, true, true, false, 1},
+        {"the open settings plate between its buttons",
+         [](By by) {
+             return Tap(40, kGear, by) + Tap(100, kSettingsPlate, by) + Tap(160, kGear, by) +
+                    Shot(300, by);
+         },
+         false, 9, true, true, true, 1},
         {"the QA button opens the console, whose backdrop takes a tap in the play area",
          [](By by) {
              return Tap(40, kQa, by) + Tap(120, kPlayArea, by) + Tap(200, kQa, by) + Shot(300, by);
          },
-         true, 9, true, true, 1},
+         true, 9, true, true, true, 1},
         {"the restart button starts the level again",
-         [](By by) { return Tap(40, kRestart, by) + Shot(300, by); }, false, 9, true, true, 2},
+         [](By by) { return Tap(40, kRestart, by) + Shot(300, by); }, false, 9, true, true, true,
+         2},
         {"a press on restart dragged into the play area and released there",
          [](By by) { return Drag(40, kRestart, kPlayArea, by) + Shot(300, by); }, false, 9, true,
-         true, 1},
+         true, true, 1},
         {"a press on the gear dragged into the play area and released there",
          [](By by) { return Drag(40, kGear, kPlayArea, by) + Shot(300, by); }, false, 9, true, true,
-         1},
+         true, 1},
     };
     for (const Case& c : cases)
         for (By by : {By::Mouse, By::Finger}) {
@@ -143,6 +156,7 @@ TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
             EXPECT_EQ(out.arrows, c.arrows);
             EXPECT_EQ(out.sound, c.sound);
             EXPECT_EQ(out.vibration, c.vibration);
+            EXPECT_EQ(out.music, c.music);
             EXPECT_EQ(out.levelStarts, c.levelStarts);
         }
 }

@@ -37,9 +37,9 @@ protected:
 
 TEST_F(SaveDocumentTest, StoredValuesAreReadAndWrittenBackInFieldOrder) {
     store->SetString(
-        "Data",
-        R"({"Settings":{"VibrationEnabled":{"value":false},"SoundEnabled":{"value":false}},)"
-        R"("Game":{"Arrows":{"value":2},"Coins":{"value":340},"Level":{"value":17}}})");
+        "Data", R"({"Settings":{"VibrationEnabled":{"value":false},"MusicEnabled":{"value":false},)"
+                R"("SoundEnabled":{"value":false}},)"
+                R"("Game":{"Arrows":{"value":2},"Coins":{"value":340},"Level":{"value":17}}})");
     SaveLoadData* data = Start();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->Game.Level.Value(), 17);
@@ -47,10 +47,12 @@ TEST_F(SaveDocumentTest, StoredValuesAreReadAndWrittenBackInFieldOrder) {
     EXPECT_EQ(data->Game.Arrows.Value(), 2);
     EXPECT_FALSE(data->Settings.SoundEnabled.Value());
     EXPECT_FALSE(data->Settings.VibrationEnabled.Value());
+    EXPECT_FALSE(data->Settings.MusicEnabled.Value());
     SLS::Save();
     EXPECT_EQ(store->GetString("Data"),
               R"({"Game":{"Level":{"value":17},"Coins":{"value":340},"Arrows":{"value":2}},)"
-              R"("Settings":{"SoundEnabled":{"value":false},"VibrationEnabled":{"value":false}}})");
+              R"("Settings":{"SoundEnabled":{"value":false},"VibrationEnabled":{"value":false},)"
+              R"("MusicEnabled":{"value":false}}})");
 }
 
 TEST_F(SaveDocumentTest, AbsentWrongTypeAndUnknownMembersKeepTheDefaults) {
@@ -80,6 +82,7 @@ TEST_F(SaveDocumentTest, AbsentWrongTypeAndUnknownMembersKeepTheDefaults) {
         EXPECT_EQ(data.Game.Arrows.Value(), c.arrows) << c.document;
         EXPECT_EQ(data.Settings.SoundEnabled.Value(), c.sound) << c.document;
         EXPECT_EQ(data.Settings.VibrationEnabled.Value(), c.vibration) << c.document;
+        EXPECT_TRUE(data.Settings.MusicEnabled.Value()) << "absent: on; " << c.document;
     }
 }
 

@@ -17,8 +17,13 @@ const char* kHud[] = {
     "Safe Area/HUD/Arrows",     "Safe Area/HUD/FPS",           "Safe Area/Settings/Gear",
     "QA Console/Toggle",
 };
-const char* kOpenSettings[] = {"Safe Area/Settings/Underlay", "Safe Area/Settings/Vibration",
-                               "Safe Area/Settings/Vibration/Sound"};
+const char* kOpenSettings[] = {"Safe Area/Settings/Underlay",
+                               "Safe Area/Settings/Vibration",
+                               "Safe Area/Settings/Vibration/Label",
+                               "Safe Area/Settings/Vibration/Sound",
+                               "Safe Area/Settings/Vibration/Sound/Label",
+                               "Safe Area/Settings/Vibration/Music",
+                               "Safe Area/Settings/Vibration/Music/Label"};
 const char* kPanels[] = {"Safe Area/Tutorial/Aim Panel", "Safe Area/Tutorial/Booster Panel",
                          "Safe Area/Tutorial/Finish Panel"};
 const char* kCards[] = {"Win Screen/Content/Card", "Lose Screen/Content/Card",

@@ -1,5 +1,6 @@
 #include "ScreensWorld.h"
 
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "ui/SettingsUI.h"
 
@@ -19,7 +20,9 @@ const char* kSettings = R"(
        "underlayImage": {"ref": "s/Underlay", "component": "Image"},
        "settings": {"ref": "s/Gear", "component": "Image"},
        "sound": {"ref": "s/Sound/Icon", "component": "Image"},
-       "vibration": {"ref": "s/Vibration/Icon", "component": "Image"}}],
+       "vibration": {"ref": "s/Vibration/Icon", "component": "Image"},
+       "musicButton": {"ref": "s/Vibration/Music", "component": "Button"},
+       "music": {"ref": "s/Vibration/Music/Icon", "component": "Image"}}],
      "children": [
       {"name": "Gear", "behaviours": [
         {"type": "RectTransform", "anchoredPosition": [-300, 560], "sizeDelta": [96, 96]},
@@ -36,7 +39,16 @@ const char* kSettings = R"(
         {"type": "RectTransform", "anchoredPosition": [-300, 330], "sizeDelta": [96, 96]},
         {"type": "Image", "color": [0.3, 0.35, 0.45, 0]}, {"type": "Button"}],
        "children": [{"name": "Icon", "behaviours": [{"type": "RectTransform"},
-         {"type": "Image", "sprite": "as designed", "color": [1, 1, 1, 0], "raycastTarget": false}]}]}]}]}
+         {"type": "Image", "sprite": "as designed", "color": [1, 1, 1, 0], "raycastTarget": false}]},
+        {"name": "Label", "behaviours": [{"type": "RectTransform", "anchoredPosition": [110, 0]},
+         {"type": "Text", "text": "Vibration", "color": [1, 1, 1, 0]}]},
+        {"name": "Music", "behaviours": [
+          {"type": "RectTransform", "anchoredPosition": [0, -110], "sizeDelta": [96, 96]},
+          {"type": "Image", "color": [0.3, 0.35, 0.45, 0]}, {"type": "Button"}],
+         "children": [{"name": "Icon", "behaviours": [{"type": "RectTransform"},
+           {"type": "Image", "sprite": "as designed", "color": [1, 1, 1, 0], "raycastTarget": false}]},
+          {"name": "Label", "behaviours": [{"type": "RectTransform", "anchoredPosition": [110, 0]},
+           {"type": "Text", "text": "Music", "color": [1, 1, 1, 0]}]}]}]}]}]}
 )";
 
 const char* kSilentSave =
@@ -53,11 +65,17 @@ protected:
     std::string Icon(const char* button) {
         return ImageAt((std::string(button) + "/Icon").c_str())->sprite;
     }
-    // The alphas of the five graphics, in the order the panel writes them.
+    // The alphas of the panel's graphics: the plate, the buttons, their icons and labels.
     std::vector<float> Alphas() {
-        return {ImageAt("Sound/Icon")->color.a, ImageAt("Vibration/Icon")->color.a,
-                ImageAt("Sound")->color.a, ImageAt("Vibration")->color.a,
-                ImageAt("Underlay")->color.a};
+        return {ImageAt("Sound/Icon")->color.a,
+                ImageAt("Vibration/Icon")->color.a,
+                ImageAt("Sound")->color.a,
+                ImageAt("Vibration")->color.a,
+                ImageAt("Underlay")->color.a,
+                ImageAt("Vibration/Music")->color.a,
+                ImageAt("Vibration/Music/Icon")->color.a,
+                Get<Text>("Canvas/Settings/Vibration/Label")->color.a,
+                Get<Text>("Canvas/Settings/Vibration/Music/Label")->color.a};
     }
     // Every graphic at `alpha`, their colours kept.
     void ExpectAlphas(float alpha, float tolerance, const std::string& when) {
@@ -167,6 +185,31 @@ TEST_F(SettingsTest, BothSettingsAreKeptAcrossARestartOfTheGame) {
     EXPECT_FALSE(haptics->enabled());
     Haptics::Medium();
     EXPECT_TRUE(haptics->taps().empty());
+}
+
+// The music has its own switch beside sound: saved, and heard (or not) from
+// the first frame of the next start.
+TEST_F(SettingsTest, TheMusicSwitchIsKeptAndHonouredFromStartUp) {
+    Open();
+    EXPECT_EQ(Icon("Vibration/Music"), "Icon/MusicOn");
+    EXPECT_TRUE(audio->musicOn()) << "on in a fresh save";
+    OpenPanel();
+    Tap("Canvas/Settings/Vibration/Music");
+    EXPECT_FALSE(Settings().MusicEnabled.Value());
+    EXPECT_EQ(Icon("Vibration/Music"), "Icon/MusicOff");
+    EXPECT_FALSE(audio->musicOn());
+    EXPECT_FALSE(audio->muted()) << "the effects keep their own switch";
+    EXPECT_TRUE(Settings().SoundEnabled.Value());
+    world.reset();
+
+    StartScene(kSettings);
+    world->Step();
+    EXPECT_FALSE(audio->musicOn()) << "from the first frame on";
+    EXPECT_EQ(Icon("Vibration/Music"), "Icon/MusicOff");
+    OpenPanel();
+    Tap("Canvas/Settings/Vibration/Music");
+    EXPECT_TRUE(audio->musicOn());
+    EXPECT_TRUE(Settings().MusicEnabled.Value());
 }
 
 TEST_F(SettingsTest, ASavedSilentGameStaysSilentUntilSwitchedOn) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int kRate = 48000;
 }
 
-Audio::Audio(int sampleRate) : sampleRate_(sampleRate) {}
+Audio::Audio(int sampleRate) : sampleRate_(sampleRate), mixer_(sampleRate) {}
 
 Audio::~Audio() {
     if (!device_) return;
@@ -65,12 +65,18 @@ void Audio::EndThread() {
     SDL_TLSCleanup();
 }
 
-void Audio::AttachDevice(unsigned device) {
+void Audio::AttachDevice(unsigned device, SoundClip music) {
     // Voices started without a device may play clips never synthesised, and
     // synthesising them now would write under the device's thread.
     mixer_.StopAll();
+    if (!music.samples.empty() && music.sampleRate == sampleRate_) {
+        mixer_.SetMusic(nullptr);
+        music_ = std::move(music);
+        musicMade_ = true;
+    }
     device_ = device;
     ApplyGain();
+    ApplyMusic();
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -89,9 +95,27 @@ void Audio::Unlock() const {
 
 void Audio::ApplyGain() {
     Lock();
-    mixer_.SetMasterGain(muted_ ? 0 : volume_);
+    mixer_.SetMasterGain(volume_);
     if (muted_) mixer_.StopAll();
     Unlock();
+}
+
+void Audio::ApplyMusic() {
+    // With a device the loop is needed before its thread reads it; the null
+    // backend makes it only when a mix pulls.
+    if (musicOn_ && !musicMade_ && device_) {
+        music_ = SynthesizeMusic(sampleRate_);
+        musicMade_ = true;
+    }
+    Lock();
+    if (musicMade_) mixer_.SetMusic(&music_);
+    mixer_.SetMusicGain(musicOn_ ? kMusicLevel : 0);
+    Unlock();
+}
+
+void Audio::SetMusicOn(bool on) {
+    musicOn_ = on;
+    ApplyMusic();
 }
 
 const SoundClip& Audio::Clip(int i) {
@@ -117,19 +141,41 @@ void Audio::Play(SoundEffect effect, float pitch, float variation) {
         pitch *= 1 + variation * (2 * u - 1);
     }
     if (!(pitch > 0)) pitch = 1;
-    // A device needs the samples now, before its thread can read them; the
-    // null backend makes them only if MixInto ever asks.
-    const SoundClip& clip = device_ ? Clip(i) : clips_[i];
-    wanted_[i] = true;
-    Lock();
-    mixer_.Start(clip, 1, pitch);
-    Unlock();
     if (played_.size() == kKeptPlays) {
         played_.erase(played_.begin());
         pitches_.erase(pitches_.begin());
     }
     played_.push_back(effect);
     pitches_.push_back(pitch);
+
+    // A pile of one effect in a frame (every arrow of a volley at a gate) is
+    // two voices, not a wall of copies stealing every other sound.
+    const int pile = startedThisFrame_[i];
+    if (pile >= kStartsPerFrame) return;
+    startedThisFrame_[i] = static_cast<uint8_t>(pile + 1);
+    float gain = SoundEffectLevel(effect);
+    if (pile > 0) {
+        variationState_ = variationState_ * 1664525u + 1013904223u;
+        const float u = static_cast<float>(variationState_ >> 8) / static_cast<float>(1u << 24);
+        pitch *= u < 0.5f ? 0.96f : 1.04f;
+        gain *= 0.7f;
+    }
+    // A device needs the samples now, before its thread can read them; the
+    // null backend makes them only if MixInto ever asks.
+    const SoundClip& clip = device_ ? Clip(i) : clips_[i];
+    wanted_[i] = true;
+    Lock();
+    mixer_.Start(clip, gain, pitch);
+    Unlock();
+    ++voicesStarted_;
+}
+
+void Audio::StopEffect(SoundEffect effect) {
+    const int i = static_cast<int>(effect);
+    if (i < 0 || i >= kSoundEffectCount) return;
+    Lock();
+    mixer_.Stop(clips_[i]);
+    Unlock();
 }
 
 void Audio::SetMuted(bool muted) {
@@ -159,6 +205,11 @@ uint64_t Audio::mixedFrames() const {
 void Audio::MixInto(float* out, int frames) {
     for (int i = 0; i < kSoundEffectCount; ++i)
         if (wanted_[i]) Clip(i);
+    if (musicOn_ && !musicMade_) {
+        music_ = SynthesizeMusic(sampleRate_);
+        musicMade_ = true;
+        ApplyMusic();
+    }
     Lock();
     mixer_.Mix(out, frames);
     Unlock();
@@ -171,4 +222,8 @@ Audio* Audio::Current() {
 
 void Audio::PlayEffect(SoundEffect effect, float pitch, float variation) {
     if (Audio* audio = Current()) audio->Play(effect, pitch, variation);
+}
+
+void Audio::StopPlaying(SoundEffect effect) {
+    if (Audio* audio = Current()) audio->StopEffect(effect);
 }

@@ -1,12 +1,14 @@
-// Sound effects for the game: synthesised the first time each one is heard and
-// kept, mixed in a few voices, played through SDL audio or, with no device
-// (headless runs, tests), only recorded; nothing is synthesised while muted,
-// and the null backend synthesises only what MixInto pulls. Added to the
-// world as a system; game code plays through Audio::PlayEffect, which uses
-// the current world's Audio if it has one.
+// Sound effects and music for the game: synthesised the first time each one
+// is heard and kept, mixed in a few voices, played through SDL audio or, with
+// no device (headless runs, tests), only recorded; nothing is synthesised
+// while muted, and the null backend synthesises only what MixInto pulls.
+// Added to the world as a system; game code plays through Audio::PlayEffect,
+// which uses the current world's Audio if it has one. Sounds never touch the
+// game's random source or anything else a run depends on.
 #pragma once
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Music.h"
 #include "platform/audio/SoundEffect.h"
 #include "platform/core/WorldSystem.h"
 
@@ -32,23 +34,40 @@ public:
     // thread that ran OpenDevice.
     static void EndThread();
     // Plays through `device` (from OpenDevice for this Audio) from now on; what
-    // the null backend was sounding stops. On the game's thread.
-    void AttachDevice(unsigned device);
+    // the null backend was sounding stops. On the game's thread. `music`, when
+    // given, is the loop SynthesizeMusic made for this rate (on another thread,
+    // say), so that it need not be made here.
+    void AttachDevice(unsigned device, SoundClip music = {});
     ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // Starts the effect, unless muted, `pitch` times as high (and as fast),
-    // scaled again by a random factor within 1 +- `variation` so repeats do
-    // not sound alike; the effect is recorded in `played`, its pitch in
-    // `pitches`.
+    // Starts the effect at its level (SoundEffectLevel), unless muted,
+    // `pitch` times as high (and as fast), scaled again by a random factor
+    // within 1 +- `variation` so repeats do not sound alike; the effect is
+    // recorded in `played`, its pitch in `pitches`. One effect starts at most
+    // kStartsPerFrame voices a frame: the second of a frame sounds a little
+    // off the first in pitch and softer, and the rest of the pile is dropped.
     void Play(SoundEffect effect, float pitch = 1, float variation = 0);
-    // Muting also stops what is sounding.
+    static constexpr int kStartsPerFrame = 2;
+    // Fades out the voices of `effect`.
+    void StopEffect(SoundEffect effect);
+    // Muting stops the effects that are sounding and keeps new ones silent;
+    // the music has its own switch.
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
     // 0..1 (clamped), applied to everything mixed.
     void SetVolume(float volume);
     float volume() const { return volume_; }
+
+    // The background music loop on or off (off at first); it fades in and out.
+    void SetMusicOn(bool on);
+    bool musicOn() const { return musicOn_; }
+    static constexpr float kMusicLevel = 0.35f; // the loop's gain under the effects
+
+    // Ends the frame for the per-frame limit of Play; the world does this itself.
+    void EndFrame() { startedThisFrame_.fill(0); }
+    void AfterRender(World&) override { EndFrame(); }
 
     bool hasDevice() const { return device_ != 0; }
     int sampleRate() const { return sampleRate_; }
@@ -61,6 +80,8 @@ public:
     static constexpr size_t kKeptPlays = 256;
     int activeVoices() const;
     uint64_t mixedFrames() const;
+    // Voices started so far (a pile's dropped starts not counted).
+    uint64_t voicesStarted() const { return voicesStarted_; }
     // Pulls the next `frames` mixed samples; the device does this itself.
     void MixInto(float* out, int frames);
 
@@ -68,6 +89,8 @@ public:
     static Audio* Current();
     // Plays through the current world's Audio; nothing when there is none.
     static void PlayEffect(SoundEffect effect, float pitch = 1, float variation = 0);
+    // Fades out `effect` in the current world's Audio, if there is one.
+    static void StopPlaying(SoundEffect effect);
 
 private:
     explicit Audio(int sampleRate);
@@ -75,6 +98,8 @@ private:
     void Lock() const;
     void Unlock() const;
     void ApplyGain();
+    // Hands the mixer the music loop (made now if it has to be) at its gain.
+    void ApplyMusic();
     // The clip of effect `i`, synthesised now if it has not been yet.
     const SoundClip& Clip(int i);
 
@@ -82,8 +107,12 @@ private:
     std::array<SoundClip, kSoundEffectCount> clips_;
     std::array<bool, kSoundEffectCount> made_{};
     std::array<bool, kSoundEffectCount> wanted_{}; // started on the null backend
+    std::array<uint8_t, kSoundEffectCount> startedThisFrame_{};
+    SoundClip music_;
+    bool musicMade_ = false, musicOn_ = false;
     Mixer mixer_;
     bool muted_ = false;
+    uint64_t voicesStarted_ = 0;
     float volume_ = 1;
     std::vector<SoundEffect> played_;
     std::vector<float> pitches_;

@@ -1,89 +1,19 @@
 #include "platform/audio/SoundEffect.h"
 
+#include "platform/audio/Synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
-enum class Wave { Sine, Square, Saw, Triangle, Noise };
-
-// One sounding part of an effect: a tone sliding from one pitch to another,
-// with a linear attack and an exponential decay. For noise the two pitches
-// are the cut-off of its low-pass filter, so a slide is a whoosh.
-struct Tone {
-    float start, length; // seconds
-    float fromHz, toHz;  // the pitch slides between these, exponentially
-    Wave wave;
-    float gain;
-    float attack = 0.005f; // seconds to full level
-    float decay = 6;       // the level falls by e^-decay over the tone
-    float lowpass = 0;     // Hz; softens bright waves (0: no filter)
-};
-
-// A fixed-seed generator, so noise is the same on every run.
-struct Lcg {
-    uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1;
-    }
-};
-
-float Oscillator(Wave wave, float phase, Lcg& noise) {
-    switch (wave) {
-    case Wave::Sine:
-        return std::sin(kTau * phase);
-    case Wave::Square:
-        return phase < 0.5f ? 0.7f : -0.7f;
-    case Wave::Saw:
-        return 2 * phase - 1;
-    case Wave::Triangle:
-        return 4 * std::abs(phase - 0.5f) - 1;
-    case Wave::Noise:
-        return noise.Next();
-    }
-    return 0;
-}
-
-// The coefficient of a one-pole low-pass filter at `hz`.
-float LowpassCoefficient(float hz, int rate) {
-    return 1 - std::exp(-kTau * hz / static_cast<float>(rate));
-}
-
-void Render(std::vector<float>& out, int rate, const Tone& t, uint32_t seed) {
-    size_t first = static_cast<size_t>(t.start * rate);
-    size_t count = static_cast<size_t>(t.length * rate);
-    if (out.size() < first + count) out.resize(first + count, 0);
-    Lcg noise{seed};
-    const bool isNoise = t.wave == Wave::Noise;
-    float phase = 0, filtered = 0;
-    const float fixedCut = t.lowpass > 0 ? LowpassCoefficient(t.lowpass, rate) : 1;
-    for (size_t i = 0; i < count; ++i) {
-        float u = static_cast<float>(i) / static_cast<float>(count);
-        float time = static_cast<float>(i) / static_cast<float>(rate);
-        float hz = t.fromHz * std::pow(t.toHz / t.fromHz, u);
-        float envelope = std::min(1.0f, time / t.attack) * std::exp(-t.decay * u);
-        // A short fade at the very end keeps the cut from clicking.
-        envelope *= std::min(1.0f, (1 - u) * 50);
-        float raw = Oscillator(t.wave, phase, noise);
-        float cut = isNoise ? LowpassCoefficient(hz, rate) : fixedCut;
-        filtered += cut * (raw - filtered);
-        out[first + i] += t.gain * envelope * filtered;
-        if (!isNoise) {
-            phase += hz / static_cast<float>(rate);
-            phase -= std::floor(phase);
-        }
-    }
-}
-
 std::vector<Tone> Recipe(SoundEffect effect) {
     switch (effect) {
-    case SoundEffect::BowDraw: // a creaking string pulled back
-        return {{0, 0.35f, 140, 260, Wave::Saw, 0.35f, 0.08f, 1.5f, 1400},
-                {0, 0.35f, 2500, 3500, Wave::Noise, 0.15f, 0.1f, 2}};
+    case SoundEffect::BowDraw: // the wood creaking as the string comes back, quickening
+        return {{0, 0.5f, 20, 46, Wave::Clicks, 1.0f, 0.06f, 1.2f, 0, 420, 6},
+                {0, 0.5f, 20, 46, Wave::Clicks, 0.45f, 0.06f, 1.6f, 0, 1050, 9},
+                {0, 0.5f, 98, 117, Wave::Triangle, 0.05f, 0.12f, 1.5f, 400}};
     case SoundEffect::Release: // the twang of the string and a whoosh
         return {{0, 0.3f, 220, 200, Wave::Triangle, 0.8f, 0.002f, 7},
                 {0, 0.3f, 440, 400, Wave::Sine, 0.3f, 0.002f, 9},
@@ -151,6 +81,27 @@ std::string_view SoundEffectName(SoundEffect effect) {
     return i >= 0 && i < kSoundEffectCount ? names[i] : "?";
 }
 
+float SoundEffectLevel(SoundEffect effect) {
+    static constexpr float levels[kSoundEffectCount] = {
+        0.4f,  // BowDraw
+        0.85f, // Release
+        0.5f,  // GatePass
+        0.6f,  // EnemyHit
+        0.55f, // EnemyDeath
+        0.4f,  // Coin
+        0.9f,  // Win
+        0.9f,  // Lose
+        0.55f, // EnemyBurn
+        0.55f, // EnemyFreeze
+        0.8f,  // BossHit
+        0.9f,  // BossFall
+        0.7f,  // Praise
+        0.5f,  // Tap
+    };
+    int i = static_cast<int>(effect);
+    return i >= 0 && i < kSoundEffectCount ? levels[i] : 0;
+}
+
 float GatePassPitch(int multiplier) {
     const int step = std::clamp(multiplier, 2, 12) - 2;
     return std::pow(2.0f, 1.5f * static_cast<float>(step) / 12);
@@ -161,13 +112,9 @@ SoundClip SynthesizeSound(SoundEffect effect, int sampleRate) {
     clip.sampleRate = sampleRate;
     uint32_t seed = 0x9E3779B9u + static_cast<uint32_t>(effect);
     for (const Tone& tone : Recipe(effect))
-        Render(clip.samples, sampleRate, tone, seed++);
-    // Every effect peaks at the same level, whatever its recipe adds up to.
-    float peak = 0;
-    for (float s : clip.samples)
-        peak = std::max(peak, std::abs(s));
-    if (peak > 0)
-        for (float& s : clip.samples)
-            s *= 0.7f / peak;
+        RenderTone(clip.samples, sampleRate, tone, seed++);
+    // Every effect peaks at the same level, whatever its recipe adds up to;
+    // the mix sets each one's level (SoundEffectLevel).
+    NormalizePeak(clip.samples, 0.7f);
     return clip;
 }

@@ -26,6 +26,11 @@ inline constexpr int kSoundEffectCount = 14;
 // "BowDraw", "Release", ... (the enumerator's name).
 std::string_view SoundEffectName(SoundEffect effect);
 
+// How loud the effect sits in the mix, 0..1: the gain its voices start at.
+// Every clip peaks at 0.7; these keep the frequent ones (the draw, coins,
+// chimes) under the ones that tell an outcome (the release, a win).
+float SoundEffectLevel(SoundEffect effect);
+
 // The playback pitch of a gate pass: 1 at x2, a semitone and a half higher for
 // each step of the multiplier, held from x12 up.
 float GatePassPitch(int multiplier);

@@ -175,6 +175,8 @@ struct Atlas {
         Put("Icon/SoundOff", withSlash(font.Cell(0xf026)));
         Put("Icon/VibrationOn", font.Cell(0xf10b));
         Put("Icon/VibrationOff", withSlash(font.Cell(0xf10b)));
+        Put("Icon/MusicOn", font.Cell(0xf001));
+        Put("Icon/MusicOff", withSlash(font.Cell(0xf001)));
         Put("Icon/Hand", font.Cell(0xf25a));
         Put("Icon/Coin", font.Cell(0xf192));
         Put("Icon/Arrow", font.Cell(0xf061));

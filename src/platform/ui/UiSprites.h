@@ -1,8 +1,8 @@
 // The UI's built-in sprites, all in one atlas: procedural shapes
 // ("RoundedRect", "Circle", "Ring", "Star", "StarOutline", "White") and icons drawn from the
 // icon font ("Icon/Gear", "Icon/SoundOn", "Icon/SoundOff", "Icon/VibrationOn",
-// "Icon/VibrationOff", "Icon/Hand", "Icon/Coin", "Icon/Arrow", "Icon/Restart",
-// "Icon/Star"). The atlas is made on first use.
+// "Icon/VibrationOff", "Icon/MusicOn", "Icon/MusicOff", "Icon/Hand", "Icon/Coin", "Icon/Arrow",
+// "Icon/Restart", "Icon/Star"). The atlas is made on first use.
 #pragma once
 
 #include "platform/render/Texture.h"

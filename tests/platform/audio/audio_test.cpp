@@ -1,4 +1,5 @@
 #include "platform/audio/Audio.h"
+#include "platform/audio/Limiter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,34 @@ TEST(SoundEffect, EveryEffectIsAudibleFiniteShortAndTheSameEachTime) {
     }
 }
 
+// The music loops without a seam: its end runs into its start.
+TEST(SoundEffect, TheMusicLoopIsSeamless) {
+    const SoundClip music = SynthesizeMusic(48000);
+    EXPECT_NEAR(music.seconds(), 10, 0.01f);
+    EXPECT_EQ(SynthesizeMusic(48000).samples, music.samples);
+    float largestStep = 0;
+    for (size_t i = 1; i < music.samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(music.samples[i] - music.samples[i - 1]));
+    EXPECT_LT(std::abs(music.samples.front() - music.samples.back()), largestStep + 1e-6f)
+        << "the wrap is no bigger a step than any inside the loop";
+}
+
+// The draw is the wood creaking, not a hiss: little of it lies above 3 kHz.
+TEST(SoundEffect, TheDrawCreaksRatherThanHisses) {
+    const SoundClip draw = SynthesizeSound(SoundEffect::BowDraw, 48000);
+    // A one-pole high-pass at 3 kHz.
+    const float a = std::exp(-6.2831853f * 3000 / 48000);
+    double all = 0, high = 0;
+    float previous = 0, y = 0;
+    for (float s : draw.samples) {
+        y = a * (y + s - previous);
+        previous = s;
+        all += double(s) * s;
+        high += double(y) * y;
+    }
+    EXPECT_LT(high / all, 0.1);
+}
+
 TEST(SoundEffect, EffectsDifferFromEachOther) {
     for (SoundEffect a : kAll)
         for (SoundEffect b : kAll) {
@@ -82,6 +111,7 @@ TEST(Audio, MuteSilencesAndVolumeScales) {
     audio->Play(SoundEffect::Release);
     audio->MixInto(loud.data(), 512);
 
+    audio->EndFrame();
     audio->SetMuted(true);
     EXPECT_EQ(audio->activeVoices(), 0); // what was sounding stops too
     audio->Play(SoundEffect::Release);
@@ -91,6 +121,7 @@ TEST(Audio, MuteSilencesAndVolumeScales) {
 
     audio->SetMuted(false);
     audio->SetVolume(0.5f);
+    audio->EndFrame();
     audio->Play(SoundEffect::Release);
     audio->MixInto(quiet.data(), 512);
     for (int i = 0; i < 512; ++i)
@@ -137,6 +168,7 @@ TEST(Audio, PitchPlaysFasterAndVariationStaysInItsRange) {
     const size_t length =
         SynthesizeSound(SoundEffect::GatePass, audio->sampleRate()).samples.size();
     auto framesUntilSilent = [&](float pitch) {
+        audio->EndFrame(); // one start a frame: no pile
         audio->Play(SoundEffect::GatePass, pitch);
         std::vector<float> out(64);
         size_t frames = 0;
@@ -172,26 +204,139 @@ TEST(Mixer, APitchedVoiceReadsBetweenSamples) {
     EXPECT_EQ(mixer.activeVoices(), 0);
 }
 
+// A volley asks for a chime per arrow in one frame: two voices start, the
+// second a little off in pitch and softer; the next frame starts again.
+TEST(Audio, APileOfOneEffectInAFrameStartsTwoVoices) {
+    auto audio = Audio::CreateNull();
+    for (int i = 0; i < 300; ++i)
+        audio->Play(SoundEffect::GatePass);
+    audio->Play(SoundEffect::EnemyDeath);
+    EXPECT_EQ(audio->played().size(), Audio::kKeptPlays) << "every ask is recorded";
+    EXPECT_EQ(audio->voicesStarted(), 3u);
+    EXPECT_EQ(audio->activeVoices(), 3);
+    audio->EndFrame();
+    audio->Play(SoundEffect::GatePass);
+    EXPECT_EQ(audio->voicesStarted(), 4u);
+    // Frame by frame in a world: the cap is per frame.
+    TestWorld w;
+    Audio& inWorld = w->AddSystem(Audio::CreateNull());
+    for (int frame = 1; frame <= 3; ++frame) {
+        for (int i = 0; i < 5; ++i)
+            Audio::PlayEffect(SoundEffect::Coin);
+        EXPECT_EQ(inWorld.voicesStarted(), uint64_t(2 * frame)) << "frame " << frame;
+        w.Step();
+    }
+}
+
+// The music has its own switch: off at first, it fades in over a quarter of a
+// second when switched on, plays on under muted effects, and fades out again.
+TEST(Audio, MusicFadesInAndOutOnItsOwnSwitch) {
+    auto audio = Audio::CreateNull();
+    std::vector<float> out(12000); // a quarter of a second
+    audio->MixInto(out.data(), int(out.size()));
+    EXPECT_EQ(Rms(out.data(), out.size()), 0);
+    audio->SetMusicOn(true);
+    audio->SetMuted(true);
+    audio->MixInto(out.data(), int(out.size()));
+    const float firstTenth = Rms(out.data(), 1200), lastTenth = Rms(out.data() + 10800, 1200);
+    EXPECT_GT(lastTenth, 0.02f) << "music plays while the effects are muted";
+    EXPECT_LT(firstTenth, lastTenth / 3) << "it fades in";
+    audio->SetMusicOn(false);
+    audio->MixInto(out.data(), int(out.size()));
+    EXPECT_GT(Rms(out.data(), 1200), 0.01f) << "it fades out, not off";
+    audio->MixInto(out.data(), int(out.size()));
+    EXPECT_EQ(Rms(out.data(), out.size()), 0);
+}
+
 TEST(Audio, PlayEffectWithoutAudioInTheWorldDoesNothing) {
     TestWorld w;
     Audio::PlayEffect(SoundEffect::Lose);
     EXPECT_EQ(Audio::Current(), nullptr);
 }
 
-TEST(Mixer, ABusyMixerGivesTheOldestVoiceToTheNewClip) {
-    SoundClip a{std::vector<float>(100, 0.1f), 100}, b{std::vector<float>(100, 0.2f), 100};
-    Mixer mixer;
-    mixer.Start(a, 1);
-    for (int i = 1; i < Mixer::kVoices; ++i)
-        mixer.Start(b, 1);
-    mixer.Start(b, 1); // takes the voice of `a`
+// With every voice busy the oldest makes room, but it is not cut: it fades
+// out over the fade's samples beside the new voice, linearly to silence.
+TEST(Mixer, AStolenVoiceFadesOutOverTenMilliseconds) {
+    Mixer mixer(48000);
+    ASSERT_EQ(mixer.fadeSamples(), 480);
+    std::vector<SoundClip> clips;
+    for (int i = 0; i < Mixer::kVoices; ++i)
+        clips.push_back({std::vector<float>(4000, 0.01f * float(i + 1)), 48000});
+    for (const SoundClip& c : clips)
+        mixer.Start(c, 1);
+    float out[64];
+    mixer.Mix(out, 64);                                     // every voice a while in
+    SoundClip fresh{std::vector<float>(4000, 0.0f), 48000}; // silent, so the tail shows alone
+    mixer.Start(fresh, 1);
     EXPECT_EQ(mixer.activeVoices(), Mixer::kVoices);
-    float out[4];
-    mixer.Mix(out, 4);
-    EXPECT_FLOAT_EQ(out[0], 1.0f); // 8 x 0.2 clamped to 1
-    mixer.SetMasterGain(0.25f);
-    mixer.Mix(out, 4);
-    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    EXPECT_EQ(mixer.fadingVoices(), 1);
+    std::vector<float> mix(600);
+    mixer.Mix(mix.data(), 600);
+    // The other seven sum to 0.02 + ... + 0.08; the first voice's 0.01 fades.
+    const float rest = 0.35f;
+    for (int n = 0; n < 600; ++n) {
+        const float tail = n < 480 ? 0.01f * float(480 - n) / 480 : 0.0f;
+        ASSERT_NEAR(mix[n], rest + tail, 1e-5f) << "sample " << n;
+    }
+    EXPECT_EQ(mixer.fadingVoices(), 0);
+    // Stopping a clip fades it the same way.
+    mixer.Stop(clips[7]);
+    mixer.Mix(mix.data(), 2);
+    EXPECT_NEAR(mix[0], rest, 1e-5f);
+    EXPECT_NEAR(mix[1], rest - 0.08f / 480, 1e-5f);
+}
+
+TEST(Mixer, OneClipHoldsAtMostThreeVoicesSoOthersKeepTheirs) {
+    Mixer mixer;
+    // Quiet enough that even the first sample, with every fading tail, stays under the limiter.
+    SoundClip chime{std::vector<float>(2000, 0.02f), 48000},
+        death{std::vector<float>(2000, 0.05f), 48000};
+    mixer.Start(death, 1);
+    for (int i = 0; i < 20; ++i)
+        mixer.Start(chime, 1);
+    EXPECT_EQ(mixer.activeVoices(), 1 + Mixer::kVoicesPerClip);
+    std::vector<float> out(600);
+    mixer.Mix(out.data(), 600); // past the fades of the chimes that made way
+    EXPECT_NEAR(out[0], 0.05f + 3 * 0.02f + 16 * 0.02f, 1e-5f)
+        << "the tails (sixteen at most) start at full gain";
+    EXPECT_NEAR(out[599], 0.05f + 3 * 0.02f, 1e-5f) << "the death and three chimes";
+}
+
+// However many voices pile up, the output stays within the limiter's ceiling;
+// a quiet mix passes unchanged.
+TEST(Mixer, TheLimiterKeepsAPileOfVoicesWithinFullScale) {
+    const SoundClip loud = SynthesizeSound(SoundEffect::EnemyDeath, 48000);
+    const SoundClip coin = SynthesizeSound(SoundEffect::Coin, 48000);
+    Mixer mixer;
+    for (int i = 0; i < Mixer::kVoices; ++i)
+        mixer.Start(i % 2 ? loud : coin, 1, 1 + 0.01f * float(i));
+    std::vector<float> out(48000);
+    mixer.Mix(out.data(), int(out.size()));
+    float peak = 0;
+    for (float s : out)
+        peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, Limiter::kCeiling + 1e-6f);
+    EXPECT_GT(peak, Limiter::kCeiling * 0.99f)
+        << "the pile is loud: the limiter works at the ceiling";
+
+    Mixer quiet;
+    quiet.Start(coin, 0.5f);
+    std::vector<float> soft(4000);
+    quiet.Mix(soft.data(), 4000);
+    for (size_t i = 0; i < soft.size(); ++i)
+        ASSERT_FLOAT_EQ(soft[i], coin.samples[i] * 0.5f) << i;
+}
+
+TEST(Limiter, DropsAtOnceHoldsThenReleases) {
+    Limiter limiter(1000); // 5 samples of hold, a 120-sample release
+    float s[12] = {0.5f, 2, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    limiter.Process(s, 12);
+    EXPECT_FLOAT_EQ(s[0], 0.5f);
+    EXPECT_FLOAT_EQ(s[1], Limiter::kCeiling);
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_FLOAT_EQ(s[i], 0.5f * Limiter::kCeiling / 2) << "held, sample " << i;
+    EXPECT_GT(s[7], s[6]) << "released";
+    EXPECT_LT(s[11], 0.5f);
 }
 
 TEST(Audio, DevicePathPlaysThroughTheDummyDriver) {
