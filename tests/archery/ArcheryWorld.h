@@ -1,6 +1,7 @@
-// A headless level for the archery tests: physics with the game's layers,
-// tweens, recorded haptics and sounds, and a small level around the arrow
-// supply (pool, supply, holder, spawn point, nocking point and a ground).
+// A headless level for the archery tests: physics with the layers and layer
+// collisions of assets/project.json, tweens, recorded haptics and sounds, and
+// a small level around the arrow supply (pool, supply, holder, spawn point,
+// nocking point and a ground).
 #pragma once
 
 #include "archery/Arrow.h"
@@ -29,13 +30,7 @@ class ArcheryWorld {
 public:
     explicit ArcheryWorld(uint64_t seed = 1) : w(seed) {
         physics = &PhysicsWorld::Ensure(w.world());
-        const std::pair<int, const char*> layers[] = {
-            {8, "Ground"}, {9, "Arrow"},       {10, "Multiplier"}, {11, "Booster"},
-            {12, "Enemy"}, {13, "Trajectory"}, {14, "Obstacle"},   {15, "Boss"}};
-        for (auto [n, name] : layers)
-            w->layers().SetName(n, name);
-        Physics::IgnoreLayerCollision(9, 9);
-        Physics::IgnoreLayerCollision(9, 13);
+        w.UseProject();
         TweenSystem::Ensure(w.world());
         haptics = &w->AddSystem(Haptics::CreateRecording());
         audio = &w->AddSystem(Audio::CreateNull());

@@ -29,14 +29,7 @@ class Sandbox {
 public:
     explicit Sandbox(const std::string& path) {
         World& world = tw.world();
-        const std::pair<int, const char*> layers[] = {
-            {8, "Ground"}, {9, "Arrow"},       {10, "Multiplier"}, {11, "Booster"},
-            {12, "Enemy"}, {13, "Trajectory"}, {14, "Obstacle"},   {15, "Boss"}};
-        for (auto [n, name] : layers)
-            world.layers().SetName(n, name);
-        PhysicsWorld::Ensure(world);
-        Physics::IgnoreLayerCollision(9, 9);
-        Physics::IgnoreLayerCollision(9, 13);
+        tw.UseProject();
         UiEventSystem::Ensure(world);
         tw->AddSystem(Haptics::CreateRecording());
         tw->AddSystem(Audio::CreateNull());

@@ -1,14 +1,8 @@
 #include "FlowWorld.h"
 #include "support/GameProcess.h"
+#include "support/SaveDocuments.h"
 
 namespace {
-
-// The fresh document as the first level leaves it: its supply writes the
-// arrows it holds (10) into the save every frame.
-const char* kFreshDocument =
-    R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":10}},)"
-    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true},)"
-    R"("MusicEnabled":{"value":true}}})";
 
 class GameBinaryTest : public FlowTest {};
 
@@ -18,7 +12,10 @@ TEST_F(GameBinaryTest, AFreshRunSavesTheFreshDocumentAndReportsTheFirstLevelStar
     std::string error;
     std::unique_ptr<KeyValueStore> saved = KeyValueStore::Open(data, &error);
     ASSERT_NE(saved, nullptr) << error;
-    EXPECT_EQ(saved->GetString("Data"), kFreshDocument);
+    // The fresh document as the first level leaves it: its supply writes the
+    // arrows it holds (10) into the save every frame.
+    EXPECT_EQ(saved->GetString("Data"),
+              FreshSaveDocumentWith(R"({"Game":{"Arrows":{"value":10}}})"));
     EXPECT_EQ(ReadAnalyticsRows(saved->path()),
               (std::vector<AnalyticsRow>{{"start", "Game", "Level_1"}}));
 }

@@ -9,13 +9,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
+#include "support/SaveDocuments.h"
 
 namespace {
-
-const char* kFreshDocument =
-    R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":5}},)"
-    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true},)"
-    R"("MusicEnabled":{"value":true}}})";
 
 const char* kSceneMainScene = R"({"objects": [
   {"name": "SaveLoadSystem", "behaviours": [{"type": "SaveLoadSystem"}]},
@@ -52,7 +48,7 @@ TEST_F(StartUpTest, InitCompletesAFrameAfterTheFirstFrameThenTheFirstLevelLoads)
     EXPECT_FALSE(store->HasKey("Data")) << "nothing is written before the first level start";
     world->Step(1);
     EXPECT_EQ(events, (std::vector<std::string>{"init @2", "loading 1 @2"}));
-    EXPECT_EQ(store->GetString("Data"), kFreshDocument);
+    EXPECT_EQ(store->GetString("Data"), FreshSaveDocument());
     world->Step(10);
     EXPECT_EQ(events, (std::vector<std::string>{"init @2", "loading 1 @2", "loaded 1 @5"}));
     EXPECT_EQ(LevelScenes(), std::vector<std::string>{"level1"});

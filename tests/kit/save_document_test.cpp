@@ -4,12 +4,30 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+// A group's member names in the order the save data lists them.
+template <class Group> std::vector<std::string> MemberNames() {
+    Group group;
+    std::vector<std::string> names;
+    Group::Members(group, [&](const char* name, auto&) { names.push_back(name); });
+    return names;
+}
 
 class SaveDocumentTest : public ::testing::Test {
 protected:
@@ -49,10 +67,20 @@ TEST_F(SaveDocumentTest, StoredValuesAreReadAndWrittenBackInFieldOrder) {
     EXPECT_FALSE(data->Settings.VibrationEnabled.Value());
     EXPECT_FALSE(data->Settings.MusicEnabled.Value());
     SLS::Save();
-    EXPECT_EQ(store->GetString("Data"),
-              R"({"Game":{"Level":{"value":17},"Coins":{"value":340},"Arrows":{"value":2}},)"
-              R"("Settings":{"SoundEnabled":{"value":false},"VibrationEnabled":{"value":false},)"
-              R"("MusicEnabled":{"value":false}}})");
+    // Written back compact, every value as {"value": v} under its group, the
+    // groups and their members in field order (the document had them reversed).
+    const std::string saved = store->GetString("Data");
+    const auto doc = nlohmann::ordered_json::parse(saved);
+    EXPECT_EQ(doc.dump(), saved);
+    EXPECT_EQ(Keys(doc), (std::vector<std::string>{"Game", "Settings"}));
+    EXPECT_EQ(Keys(doc["Game"]), MemberNames<GameData>());
+    EXPECT_EQ(Keys(doc["Settings"]), MemberNames<SettingsData>());
+    EXPECT_EQ(doc["Game"]["Level"], nlohmann::ordered_json({{"value", 17}}));
+    EXPECT_EQ(doc["Game"]["Coins"], nlohmann::ordered_json({{"value", 340}}));
+    EXPECT_EQ(doc["Game"]["Arrows"], nlohmann::ordered_json({{"value", 2}}));
+    EXPECT_EQ(doc["Settings"]["SoundEnabled"], nlohmann::ordered_json({{"value", false}}));
+    EXPECT_EQ(doc["Settings"]["VibrationEnabled"], nlohmann::ordered_json({{"value", false}}));
+    EXPECT_EQ(doc["Settings"]["MusicEnabled"], nlohmann::ordered_json({{"value", false}}));
 }
 
 TEST_F(SaveDocumentTest, AbsentWrongTypeAndUnknownMembersKeepTheDefaults) {

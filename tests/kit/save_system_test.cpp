@@ -2,6 +2,7 @@
 #include "kit/SaveLoadSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/services/KeyValueStore.h"
+#include "support/SaveDocuments.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* kFreshDocument =
-    R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"Arrows":{"value":5}},)"
-    R"("Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true},)"
-    R"("MusicEnabled":{"value":true}}})";
 
 // A world with a store in a temporary folder; Start() loads the main scene
 // holding the save system.
@@ -62,7 +58,7 @@ TEST_F(SaveSystemTest, FirstRunGivesTheDefaultsAndWritesTheFreshDocument) {
     world.Step(3);
     EXPECT_FALSE(store->HasKey("Data")); // nothing is written before the first save
     SLS::Save();
-    EXPECT_EQ(store->GetString("Data"), kFreshDocument);
+    EXPECT_EQ(store->GetString("Data"), FreshSaveDocument());
     // The save system lives in the scene that survives scene loads.
     EXPECT_EQ(sls->object().scene(), &world->scenes().persistentScene());
 }

@@ -2,6 +2,9 @@
 
 #include "GameTypes.h"
 #include "platform/EngineTypes.h"
+#include "platform/core/TextFile.h"
+#include "platform/data/ProjectFile.h"
+#include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,17 @@ std::string TestWorld::LoadError(const std::string& json, const std::string& nam
     std::string error;
     Scene* s = world_->scenes().LoadSceneFromJson(json, name, &error);
     return s ? std::string() : error;
+}
+
+void TestWorld::UseProject() {
+    const CurrentWorldScope current(*world_); // layer names resolve in this world
+    std::string error;
+    JsonDocument project;
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(std::string(VOLLEY_ASSETS_DIR) + "/project.json", text, error))
+        << "project.json: " << error;
+    ASSERT_TRUE(ReadProjectJson(*world_, text, "project.json", error, &project)) << error;
+    EXPECT_TRUE(PhysicsWorld::Ensure(*world_).LoadLayerCollisions(project.root(), error)) << error;
 }
 
 void TestWorld::Step(int frames) {

@@ -26,6 +26,11 @@ public:
     // The loader's error for a scene that must not load ("" if it loaded).
     std::string LoadError(const std::string& json, const std::string& name = "test.json");
 
+    // Reads the game's assets/project.json into this world as a run does:
+    // the scene list, the layer names and the physics' layer collisions.
+    // Fails the calling test when it cannot.
+    void UseProject();
+
     void Step(int frames = 1);
     // Steps until `seconds` of game time have passed (whole frames).
     void StepSeconds(double seconds);
