@@ -132,8 +132,8 @@ void Arrow::Land() {
 void Arrow::OnTriggerEnter(Collider& other) {
     const SceneObject& o = other.object();
     if (o.CompareTag("Enemy")) LeaveHolderList();
-    // A gate that gives its kind gives it at every entry.
-    if (const ArrowGate* gate = ArrowGate::Of(o))
+    // A gate that gives its kind gives it at every entry (a gate sits on its volume).
+    if (const ArrowGate* gate = o.GetBehaviour<ArrowGate>())
         if (const std::optional<ArrowKind> kind = gate->Effect().kind) SetKind(*kind);
 }
 

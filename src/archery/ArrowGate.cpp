@@ -12,10 +12,11 @@ ArrowGate* ArrowGate::Of(const SceneObject& volume) {
     return volume.GetBehaviourInParent<ArrowGate>(true);
 }
 
-int ArrowGate::LayerMask(const World& world) {
+int ArrowGate::CloningLayerMask(const World& world) {
     int mask = 0;
     for (const ArrowGate* gate : world.components().All<ArrowGate>())
-        for (const Collider* c : gate->object().GetBehavioursInChildren<Collider>(true))
-            mask |= 1 << c->object().layer();
+        if (gate->Effect().Clones())
+            for (const Collider* c : gate->object().GetBehavioursInChildren<Collider>(true))
+                mask |= 1 << c->object().layer();
     return mask;
 }

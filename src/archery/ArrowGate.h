@@ -53,6 +53,7 @@ public:
 
     // The gate whose volume is on `volume`: an ArrowGate there or above it.
     static ArrowGate* Of(const SceneObject& volume);
-    // The layers of the colliders of `world`'s live gates.
-    static int LayerMask(const World& world);
+    // The layers of the colliders of `world`'s live gates that make clones: what
+    // a prediction of the arrows' number must look for.
+    static int CloningLayerMask(const World& world);
 };

@@ -111,6 +111,18 @@ struct Branch {
     std::vector<GateCrossing> scattered; // the gates that scatter its clones, in order
     std::vector<const ArrowGate*> seen;  // the gates it has passed
     int next = -1; // the branch that goes on as this arrow after a fan; -1: none
+    // Its heading over the ground, once it ends: the unit vector and the one to
+    // its right, and its speed along them (0: it flies straight up or down).
+    Vector3 along, side;
+    float speed = 0;
+
+    void Head() {
+        const Vector3 horizontal(velocity.x, 0, velocity.z);
+        speed = horizontal.magnitude();
+        if (speed < 1e-3f) return;
+        along = horizontal / speed;
+        side = Vector3(along.z, 0, -along.x);
+    }
 };
 
 // Traces `b` and splits it at the first gate that fans arrows out: the
@@ -153,6 +165,7 @@ void Grow(const AimModel& aim, std::vector<Branch>& branches, size_t index) {
     }
     for (const GateCrossing& c : b.flight.gates)
         if (c.effect.Clones()) b.scattered.push_back(c);
+    b.Head();
     branches[index] = std::move(b);
 }
 
@@ -184,10 +197,11 @@ bool AimModel::From(const Bow& bow, AimModel& out) {
     const Layers& layers = bowObject.world().layers();
     out.solidMask = (preview ? preview->platformsLayerMask : 0) |
                     layers.GetMask({"Ground", "Obstacle", "Boss"});
-    // The preview's gate layers and those of every live gate: no gate is missed
-    // for being on a layer of its own.
+    // The preview's gate layers and those of every live gate that clones: no such
+    // gate is missed for being on a layer of its own. The bot leaves the arrows'
+    // kinds out of its count, so gates that only change the kind need no rays.
     out.gateMask = (preview ? preview->multipliersLayerMask : layers.GetMask({"Multiplier"})) |
-                   ArrowGate::LayerMask(bowObject.world());
+                   ArrowGate::CloningLayerMask(bowObject.world());
     return true;
 }
 
@@ -217,11 +231,9 @@ struct Share {
 Share Hits(const Branch& b, const ShotTarget& target, float& flatDistance) {
     Share share;
     const Vector3 v = b.velocity, o = b.origin, g = b.path.g;
-    const Vector3 horizontal(v.x, 0, v.z);
-    const float speed = horizontal.magnitude();
+    const float speed = b.speed;
     if (speed < 1e-3f) return share;
-    const Vector3 along = horizontal / speed;
-    const Vector3 side(along.z, 0, -along.x);
+    const Vector3 along = b.along, side = b.side;
     const Flight& flight = b.flight;
     // When the arrow passes the target's depth, with the target where it will be then.
     float t = b.start + Vector3::Dot(target.base - o, along) / speed;

@@ -39,7 +39,7 @@ struct AimModel {
     float fixedStep = 0.02f; // the physics step the flight is integrated with
     float force = 0, sensitivity = 0;
     int solidMask = 0; // ground, platforms, obstacles and the boss
-    int gateMask = 0;  // the layers of the gates' volumes
+    int gateMask = 0;  // the layers of the volumes of the gates that clone
 
     // Nothing when the bow has no arrow or no player object above it.
     static bool From(const Bow& bow, AimModel& out);

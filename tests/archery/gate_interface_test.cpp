@@ -72,7 +72,8 @@ TEST(GateInterface, TheShippedGatesDescribeThemselves) {
         for (const Collider* volume : gate->object().GetBehavioursInChildren<Collider>(true))
             EXPECT_EQ(ArrowGate::Of(volume->object()), gate);
     }
-    EXPECT_EQ(ArrowGate::LayerMask(a.w.world()), a.w->layers().GetMask({"Multiplier", "Booster"}));
+    EXPECT_EQ(ArrowGate::CloningLayerMask(a.w.world()), a.w->layers().GetMask({"Multiplier"}))
+        << "the fire and ice gates' layer holds no gate that clones";
 }
 
 // Each world lists its own gates, and only those in play.

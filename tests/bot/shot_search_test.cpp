@@ -43,7 +43,8 @@ struct Range {
         aim.sensitivity = 10;
         aim.solidMask = a.w->layers().GetMask({"Ground"});
         // As AimModel::From takes it: the preview's gate layers and the live gates' own.
-        aim.gateMask = a.w->layers().GetMask({"Multiplier"}) | ArrowGate::LayerMask(a.w.world());
+        aim.gateMask =
+            a.w->layers().GetMask({"Multiplier"}) | ArrowGate::CloningLayerMask(a.w.world());
     }
 };
 
@@ -73,7 +74,8 @@ TEST(ShotSearch, TheArrowsOfAnUnknownGateCountAsItsDescriptionSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Range r(c.effect, 6, c.x);
-        EXPECT_NE(r.aim.gateMask & (1 << kOddLayer), 0) << "the gate's own layer is searched";
+        EXPECT_EQ((r.aim.gateMask & (1 << kOddLayer)) != 0, c.effect.Clones())
+            << "the layer of a gate that clones is searched";
         EXPECT_EQ(ScoreShot(r.aim, {0, 0}, {}).arrows, c.arrows);
     }
 }
