@@ -108,6 +108,8 @@ void Bow::OnUpdate() {
     if (platforms && platforms->isFinish && !platforms->isBossLevel && !boostersGot && !travelling)
         GetBoosters();
 
+    // The landing turns the player to the new point's facing.
+    if (travelling) easingToNeutral_ = false;
     if (travelling && arrow) {
         SetPull(false);
         if (trajRend) trajRend->HideTrajectory();
@@ -131,6 +133,7 @@ void Bow::OnUpdate() {
     if (!OwnsPress()) {
         // A second finger ended the press: the bow lets go without a shot.
         if (pulled_ || previewRun_.running()) Relax();
+        if (easingToNeutral_) EaseToNeutral();
         return;
     }
 
@@ -140,6 +143,8 @@ void Bow::OnUpdate() {
     if (input.pointerHeld() && supply && supply->arrowsAmount >= 1 && !travelling) {
         Aim(*supply);
         if (isRecharged) SetPull(true);
+    } else if (easingToNeutral_) {
+        EaseToNeutral();
     }
 
     if (input.pointerUp() && arrow) {
@@ -147,6 +152,7 @@ void Bow::OnUpdate() {
         if (isRecharged && supply) {
             supply->ShootArrow(arrow);
             arrow = nullptr;
+            easingToNeutral_ = true;
             if (supply->arrowHolder)
                 supply->isArrowHolderEmpty = supply->arrowHolder->CheckIsHolderEmpty();
             StartRoutine(Recharging(rechargingTime));
@@ -159,6 +165,7 @@ void Bow::OnUpdate() {
 void Bow::Aim(ArrowManager& supply) {
     const Vector2 d = joystick ? joystick->Direction() : Vector2();
     if (d.sqrMagnitude() < 1e-10f) return;
+    easingToNeutral_ = false;
     supply.power = (d.y + 2.5f) * 0.5f * force;
     const float pitch = d.y * bowSensitivity;
     const float yaw = d.x * 1.5f * bowSensitivity;
@@ -168,6 +175,17 @@ void Bow::Aim(ArrowManager& supply) {
     object().SetLocalRotation(Quaternion::Lerp(object().localRotation(), bowTarget, t));
     if (SceneObject* player = object().parent())
         player->SetLocalRotation(Quaternion::Slerp(player->localRotation(), playerTarget, t));
+}
+
+// After a shot the bow and the player object (which carries the travel
+// camera) ease back to the aim of a centred stick at the same rate as they
+// aim, so a low or wide aim does not leave the view pitched or turned away.
+void Bow::EaseToNeutral() {
+    const float t = Mathf::Clamp01(smooth * Time::deltaTime());
+    const Quaternion neutral = Quaternion::identity();
+    object().SetLocalRotation(Quaternion::Lerp(object().localRotation(), neutral, t));
+    if (SceneObject* player = object().parent())
+        player->SetLocalRotation(Quaternion::Slerp(player->localRotation(), neutral, t));
 }
 
 // Made once on the first frame and resumed by every press: after the very

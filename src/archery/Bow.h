@@ -51,7 +51,10 @@ private:
     bool OwnsPress();
     // Stops the preview, hides it and relaxes the string.
     void Relax();
+    // Eases the bow and the player object one frame toward the centred stick's aim.
+    void EaseToNeutral();
     RoutineHandle previewRun_;
     bool pulled_ = false;
     bool stilled_ = false; // the aim line is put away while the level is over or paused
+    bool easingToNeutral_ = false; // a shot has left; no aim has begun since
 };

@@ -84,8 +84,9 @@ TEST(BowAim, EachFrameClosesFivePercentOfTheWay) {
 }
 
 // The targets come from the stick alone: the facing the travel gave the player
-// is replaced by the first aim, and a release leaves the aim where it is.
-TEST(BowAim, TheAimIsAbsoluteAndStaysAfterRelease) {
+// is replaced by the first aim, and a release that shoots nothing (the bow
+// still recharging) leaves the aim where it is.
+TEST(BowAim, TheAimIsAbsoluteAndStaysAfterAReleaseWithoutAShot) {
     JourneyWorld j(Level{});
     j.tw.Step();
     j.player->SetLocalRotation(Quaternion::Euler(0, 90, 0));
@@ -96,8 +97,47 @@ TEST(BowAim, TheAimIsAbsoluteAndStaysAfterRelease) {
     Hold(j, {0.5f, 0.5f}, 400);
     EXPECT_LT(Degrees(j.player->localRotation(), Quaternion::Euler(-5, 7.5f, 0)), 0.05f);
     const Quaternion bow = j.bow->object().localRotation(), player = j.player->localRotation();
+    j.bow->isRecharged = false;
     j.Release();
     j.tw.Step(30);
     EXPECT_LT(Degrees(j.bow->object().localRotation(), bow), 1e-3f);
     EXPECT_LT(Degrees(j.player->localRotation(), player), 1e-3f);
+}
+
+// After a shot from a low aim the bow and the player (with the travel camera)
+// ease back to the centred stick's aim at the aiming rate: 5 % of the way
+// each frame from the release on, until the next aim takes over.
+TEST(BowAim, AfterAShotTheViewEasesBackToTheCentredAim) {
+    JourneyWorld j(Level{});
+    j.tw.Step();
+    j.Press();
+    j.tw.Step();
+    Hold(j, {0.6f, -0.8f}, 400);
+    const Quaternion neutral = Quaternion::identity();
+    ASSERT_LT(Degrees(j.player->localRotation(), Quaternion::Euler(8, 9, 0)), 0.05f)
+        << "pitched down and a little right";
+    const int before = j.supply->arrowsAmount;
+    j.Release();
+    j.tw.Step();
+    ASSERT_EQ(j.supply->arrowsAmount, before - 1) << "the release shot";
+    float playerLeft = Degrees(j.player->localRotation(), neutral);
+    float bowLeft = Degrees(j.bow->object().localRotation(), neutral);
+    for (int frame = 0; frame < 5; ++frame) {
+        j.tw.Step();
+        const float playerNow = Degrees(j.player->localRotation(), neutral);
+        const float bowNow = Degrees(j.bow->object().localRotation(), neutral);
+        EXPECT_NEAR(playerNow / playerLeft, 0.95f, 2e-3f) << "frame " << frame;
+        EXPECT_NEAR(bowNow / bowLeft, 0.95f, 2e-3f) << "frame " << frame;
+        playerLeft = playerNow;
+        bowLeft = bowNow;
+    }
+    j.tw.StepSeconds(3);
+    EXPECT_LT(Degrees(j.player->localRotation(), neutral), 0.05f);
+    EXPECT_LT(Degrees(j.bow->object().localRotation(), neutral), 0.05f);
+
+    // The next aim starts from the neutral view and takes over at once.
+    j.Press();
+    j.tw.Step();
+    Hold(j, {0, 1}, 400);
+    EXPECT_LT(Degrees(j.player->localRotation(), Quaternion::Euler(-10, 0, 0)), 0.05f);
 }
