@@ -4,6 +4,7 @@
 #include "camera/CameraArrowsFollow.h"
 #include "camera/CameraConstantWidth.h"
 #include "camera/CameraLandingShake.h"
+#include "camera/TrailLength.h"
 #include "platform/core/BehaviourType.h"
 
 void game_types::Camera() {
@@ -11,4 +12,5 @@ void game_types::Camera() {
     BehaviourTypes::Register<CamRigShake>("CamRigShake");
     BehaviourTypes::Register<CameraLandingShake>("CameraLandingShake");
     BehaviourTypes::Register<CameraConstantWidth>("CameraConstantWidth");
+    BehaviourTypes::Register<TrailLength>("TrailLength");
 }
