@@ -4,6 +4,10 @@
 // ratio; wider screens keep the designed height instead and see more at the
 // sides. `widthOrHeight` blends toward keeping the height (1: the camera stays as set).
 //
+// The designed view is fitted to the UI's safe area, not the whole screen: with
+// a notch and a home bar it is centred between them (through the camera's lens
+// shift) and the strips they cover show a little more of the same view.
+//
 // The values set up on the first frame are the design; it runs in the late step
 // after the CameraBrain, so it has the last word on the field of view.
 #pragma once
@@ -23,6 +27,15 @@ public:
 
     // The vertical field of view (degrees) that shows `hFovInDeg` horizontally at `aspectRatio`.
     static float CalcVerticalFov(float hFovInDeg, float aspectRatio);
+
+    // The safe area's share of a screen `height` pixels tall whose top and
+    // bottom `top` and `bottom` pixels are covered, and the camera's vertical
+    // lens shift that centres the view on it.
+    struct SafeFraming {
+        float heightShare = 1;
+        float lensShiftY = 0;
+    };
+    static SafeFraming FrameSafeArea(float height, float top, float bottom);
 
 protected:
     void OnCreate() override;

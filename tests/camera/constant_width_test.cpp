@@ -1,4 +1,5 @@
 #include "camera/CameraConstantWidth.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "support/TestWorld.h"
 
@@ -105,4 +106,39 @@ TEST(CameraConstantWidth, WithoutACameraItLogsAndDoesNothing) {
     w->CreateObject("Bare")->AddBehaviour<CameraConstantWidth>();
     w.Step(2);
     EXPECT_TRUE(w.LogContains(LogLevel::Error, "no Camera on the object"));
+}
+
+// With a notch and a home bar, the safe area between them shows what a whole
+// screen of its size would show: every point lands at the same place inside
+// it, shifted up by the home bar; the covered strips show more of the view.
+TEST(CameraConstantWidth, TheSafeAreaFramesTheViewAsAScreenOfItsSize) {
+    struct Case {
+        int width, height;
+        float top, bottom;
+        bool ortho;
+    } cases[] = {{720, 1280, 80, 60, false},
+                 {1080, 2340, 132, 102, false},
+                 {1536, 2048, 0, 40, false},
+                 {720, 1280, 80, 60, true}};
+    const Vector3 points[] = {{0, 0, 20}, {3, 4, 12}, {-2, -3, 8}, {1, 6, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.ortho ? " orthographic" : ""));
+        Rig notched(c.width, c.height, 0, c.ortho);
+        UiScreen& s = UiEventSystem::Ensure(notched.w.world()).screen;
+        s = {c.width, c.height, 0, 0, c.top, c.bottom};
+        const int inner = c.height - int(c.top) - int(c.bottom);
+        Rig plain(c.width, inner, 0, c.ortho);
+        UiEventSystem::Ensure(plain.w.world()).screen = {c.width, inner};
+        notched.w.Step();
+        plain.w.Step();
+        for (const Vector3& p : points) {
+            const Vector3 a = notched.cam->WorldToScreenPoint(p);
+            const Vector3 b = plain.cam->WorldToScreenPoint(p);
+            EXPECT_NEAR(a.x, b.x, 0.05f);
+            EXPECT_NEAR(a.y, b.y + c.bottom, 0.05f);
+            const Vector3 back = notched.cam->ScreenToWorldPoint(a);
+            EXPECT_LT(Vector3::Distance(back, p), 1e-3f) << "the shift undone on the way back";
+        }
+    }
 }

@@ -29,12 +29,18 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 
 Matrix4x4 Camera::projectionMatrix() const {
     // Left-handed projections: the camera looks along +z, as the world does.
+    glm::mat4 projection;
     if (orthographic) {
         float h = orthographicSize, w = h * aspect();
-        return fromGlm(glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane));
+        projection = glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        projection = glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane,
+                                           farClipPlane);
     }
-    return fromGlm(
-        glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane));
+    // The shift moves every point by the same amount after the divide: 2 * shift in clip units.
+    const glm::mat4 shift =
+        glm::translate(glm::mat4(1), glm::vec3(2 * lensShift.x, 2 * lensShift.y, 0));
+    return fromGlm(shift * projection);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -45,7 +51,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    float nx = screen.x / pixelWidth_ * 2 - 1, ny = screen.y / pixelHeight_ * 2 - 1;
+    float nx = screen.x / pixelWidth_ * 2 - 1 - 2 * lensShift.x;
+    float ny = screen.y / pixelHeight_ * 2 - 1 - 2 * lensShift.y;
     float halfH =
         orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     Vector3 view(nx * halfH * aspect(), ny * halfH, screen.z);

@@ -39,6 +39,10 @@ public:
     float farClipPlane = 1000;                 // world units
     CameraClear clearFlags = CameraClear::Sky; // sky gradient of RenderSettings, or the colour
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    // Moves the view's centre off the screen's centre, in fractions of the
+    // view's width and height (0.1: a tenth of the screen right or up); set
+    // by code, e.g. to centre the view on the part of the screen a notch leaves.
+    Vector2 lensShift;
 
     // The first enabled camera of the current world whose object is tagged "MainCamera".
     static Camera* main();
