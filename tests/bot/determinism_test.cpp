@@ -46,14 +46,14 @@ TEST(Determinism, AnotherSeedGivesAnotherRun) {
     EXPECT_NE(a, b);
 }
 
-// At a quarter of a second a frame the bot loses level 10 and goes on to
+// At a quarter of a second a frame and seed 18 the bot loses level 10 and goes on to
 // level 11 through the testers' level console, which a release build offers only because the bot
 // asks for it: the recording says so, and the replay follows it in any build.
 TEST(Determinism, ALostLevelAndTheLevelConsoleReplayFrameForFrame) {
     bot::TempDir dir;
     ASSERT_NE(bot::RunVolley({"--headless", "--autoplay", "--levels", "9-11", "--dt", "0.25",
-                              "--data-dir", dir / "a", "--record", dir / "run.rec", "--report",
-                              dir / "report.json", "--state-hash", "1"},
+                              "--seed", "18", "--data-dir", dir / "a", "--record", dir / "run.rec",
+                              "--report", dir / "report.json", "--state-hash", "1"},
                              dir / "a.txt"),
               -1);
     const nlohmann::json report = nlohmann::json::parse(bot::ReadText(dir / "report.json"));
