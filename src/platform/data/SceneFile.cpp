@@ -17,9 +17,9 @@ namespace {
 
 // Templates that are being read, so that a template that instances itself fails
 // instead of recursing forever (they are known by their normalised paths, so
-// "a.json" and "./a.json" are one template).
+// "a.json" and "./a.json" are one template). Per thread: a read runs on one.
 std::set<std::string>& TemplatesInProgress() {
-    static std::set<std::string> inProgress;
+    thread_local std::set<std::string> inProgress;
     return inProgress;
 }
 

@@ -1,14 +1,21 @@
 #include "platform/render/DebugLines.h"
 
 #include "platform/core/World.h"
+#include "platform/core/WorldLocal.h"
 
 #include <algorithm>
 
 namespace {
 
+// Each world's lines: they are timed by its clock and drawn in its frames.
+WorldLocal<std::vector<DebugLine>> g_lines;
+
+// The current world's lines; with no world, an empty list that nothing keeps.
 std::vector<DebugLine>& Store() {
-    static std::vector<DebugLine> lines;
-    return lines;
+    if (World* world = World::CurrentOrNull()) return g_lines.In(*world);
+    thread_local std::vector<DebugLine> none;
+    none.clear();
+    return none;
 }
 
 struct Now {

@@ -2,6 +2,7 @@
 // by the renderer on top of the 3D scene (depth-tested, a pixel or two wide).
 // A line with no duration lives for the frame it was drawn in; a longer one
 // for that many seconds of game time. Headless runs collect them just the same.
+// Each world keeps its own; with no world a line is dropped.
 #pragma once
 
 #include "platform/core/Color.h"

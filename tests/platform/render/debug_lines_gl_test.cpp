@@ -32,6 +32,18 @@ TEST_F(DebugLinesTest, ALineWithoutDurationLastsItsFrameAndLongerOnesTheirSecond
     EXPECT_TRUE(DebugLines::Lines().empty());
 }
 
+TEST_F(DebugLinesTest, EachWorldKeepsItsOwnLines) {
+    TestWorld other; // current now
+    other.Step();
+    DebugLines::Draw({0, 0, 0}, {1, 0, 0}, Color::white(), 5);
+    w->MakeCurrent();
+    EXPECT_TRUE(DebugLines::Lines().empty());
+    w.Step();
+    other->MakeCurrent();
+    ASSERT_EQ(DebugLines::Lines().size(), 1u);
+    EXPECT_EQ(DebugLines::Lines()[0].to, Vector3(1, 0, 0));
+}
+
 TEST_F(DebugLinesTest, LinesLastTheirFrameEvenWhenTimeStandsStill) {
     w->clock().timeScale = 0;
     w.Step();
