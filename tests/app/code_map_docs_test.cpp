@@ -1,12 +1,12 @@
 // docs/architecture.md and docs/engine.md keep up with the engine's modules:
 // the module graph on the map is the one scripts/check-includes reads from the
 // includes, and the cheat sheet has a section for every module folder.
+#include "support/GameProcess.h"
 #include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,12 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDocs = fs::path(VOLLEY_ASSETS_DIR).parent_path() / "docs";
-
-std::string Read(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -42,7 +36,7 @@ std::vector<std::string> IncludeGraph() {
 }
 
 TEST(CodeMapDocs, TheModuleGraphIsTheIncludeGraph) {
-    const std::vector<std::string> lines = Lines(Read(kDocs / "architecture.md"));
+    const std::vector<std::string> lines = Lines(ReadAll((kDocs / "architecture.md").string()));
     std::vector<std::string> documented;
     bool inGraph = false;
     for (const std::string& line : lines) {
@@ -60,7 +54,7 @@ TEST(CodeMapDocs, TheModuleGraphIsTheIncludeGraph) {
 
 TEST(CodeMapDocs, EveryEngineModuleHasItsSection) {
     std::string headings;
-    for (const std::string& line : Lines(Read(kDocs / "engine.md")))
+    for (const std::string& line : Lines(ReadAll((kDocs / "engine.md").string())))
         if (line.rfind("## ", 0) == 0) headings += line + "\n";
     for (const std::string& line : IncludeGraph()) {
         const std::string folder = line.substr(0, line.find(':'));

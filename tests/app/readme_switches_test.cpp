@@ -1,6 +1,7 @@
 // README.md's table of switches is the one `volley --help` prints, made by
 // scripts/switch-table: a switch added, dropped or reworded in the command
 // line's table and not in README.md fails here, saying how to fix it.
+#include "support/GameProcess.h"
 #include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -17,12 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kReadme = fs::path(VOLLEY_ASSETS_DIR).parent_path() / "README.md";
-
-std::string Read(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 // The script run on `readme` against this build of the game.
 ScriptRun SwitchTable(const fs::path& readme, bool check) {
@@ -46,7 +40,7 @@ class SwitchTableScript : public ::testing::Test {
 protected:
     void SetUp() override {
         copy = fs::temp_directory_path() / ("volley_readme_" + std::to_string(::getpid()) + ".md");
-        readme = Read(kReadme);
+        readme = ReadAll(kReadme.string());
     }
     void TearDown() override { fs::remove(copy); }
     void Write(const std::string& text) { std::ofstream(copy, std::ios::binary) << text; }
@@ -84,11 +78,11 @@ TEST_F(SwitchTableScript, ADriftedTableIsNamedThenRewrittenLeavingTheRestAsItWas
         EXPECT_NE(check.output.find(c.named), std::string::npos) << check.output;
         EXPECT_NE(check.output.find("Run scripts/switch-table to update"), std::string::npos)
             << check.output;
-        EXPECT_EQ(Read(copy), drifted) << "--check changes nothing";
+        EXPECT_EQ(ReadAll(copy.string()), drifted) << "--check changes nothing";
 
         const ScriptRun update = SwitchTable(copy, false);
         EXPECT_EQ(update.status, 0) << update.output;
-        EXPECT_EQ(Read(copy), readme);
+        EXPECT_EQ(ReadAll(copy.string()), readme);
     }
 }
 
@@ -100,7 +94,7 @@ TEST_F(SwitchTableScript, WithoutItsMarkersTheReadmeIsLeftAlone) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("has no switch table between the lines"), std::string::npos)
         << run.output;
-    EXPECT_EQ(Read(copy), unmarked);
+    EXPECT_EQ(ReadAll(copy.string()), unmarked);
 }
 
 } // namespace
