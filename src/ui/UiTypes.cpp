@@ -2,6 +2,7 @@
 
 #include "platform/core/BehaviourType.h"
 #include "ui/ArrowsUI.h"
+#include "ui/BossBarUI.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/CanvasExpand.h"
 #include "ui/CoinFlyUI.h"
@@ -9,6 +10,7 @@
 #include "ui/DevelopmentOnly.h"
 #include "ui/FPSCounter.h"
 #include "ui/FollowAlpha.h"
+#include "ui/LevelProgressUI.h"
 #include "ui/LevelUI.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoseUI.h"
@@ -48,6 +50,8 @@ void game_types::Ui() {
     BehaviourTypes::Register<SettingsUI>("SettingsUI");
     BehaviourTypes::Register<PauseUI>("PauseUI");
     BehaviourTypes::Register<CoinFlyUI>("CoinFlyUI");
+    BehaviourTypes::Register<LevelProgressUI>("LevelProgressUI");
+    BehaviourTypes::Register<BossBarUI>("BossBarUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
     BehaviourTypes::Register<FollowAlpha>("FollowAlpha");

@@ -182,6 +182,7 @@ struct Atlas {
         Put("Icon/Arrow", font.Cell(0xf061));
         Put("Icon/Restart", font.Cell(0xf01e));
         Put("Icon/Star", font.Cell(0xf005));
+        Put("Icon/Check", font.Cell(0xf00c));
         texture->Apply();
     }
 };
