@@ -8,8 +8,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/services/Haptics.h"
-#include "ui/PauseUI.h"
 #include "platform/ui/Text.h"
+#include "ui/PauseUI.h"
 
 namespace Kestrel::UI {
 
@@ -40,6 +40,14 @@ Text* Label(Button* button) {
     for (int i = 0; i < button->object().childCount(); ++i)
         if (Text* t = button->object().GetChild(i)->GetBehaviour<Text>()) return t;
     return nullptr;
+}
+
+// Flips the stored `setting` and shows its icon; the new value.
+bool Flip(StoredValue<bool>& setting, Image* icon, const std::string& on, const std::string& off) {
+    const bool enabled = !setting.Value();
+    setting.SetValue(enabled);
+    SetSprite(icon, enabled ? on : off);
+    return enabled;
 }
 
 void ApplyMusic(bool enabled) {
@@ -94,30 +102,19 @@ void SettingsUI::Init() {
 }
 
 void SettingsUI::OnSoundClick() {
-    SaveLoadData* data = SLS::Data();
-    if (!data) return;
-    const bool enabled = !data->Settings.SoundEnabled.Value();
-    data->Settings.SoundEnabled.SetValue(enabled);
-    SetSprite(sound.get(), enabled ? soundOn : soundOff);
-    ApplySound(enabled);
+    if (SaveLoadData* data = SLS::Data())
+        ApplySound(Flip(data->Settings.SoundEnabled, sound.get(), soundOn, soundOff));
 }
 
 void SettingsUI::OnVibrationClick() {
-    SaveLoadData* data = SLS::Data();
-    if (!data) return;
-    const bool enabled = !data->Settings.VibrationEnabled.Value();
-    data->Settings.VibrationEnabled.SetValue(enabled);
-    SetSprite(vibration.get(), enabled ? vibrationOn : vibrationOff);
-    Haptics::SetOn(enabled);
+    if (SaveLoadData* data = SLS::Data())
+        Haptics::SetOn(
+            Flip(data->Settings.VibrationEnabled, vibration.get(), vibrationOn, vibrationOff));
 }
 
 void SettingsUI::OnMusicClick() {
-    SaveLoadData* data = SLS::Data();
-    if (!data) return;
-    const bool enabled = !data->Settings.MusicEnabled.Value();
-    data->Settings.MusicEnabled.SetValue(enabled);
-    SetSprite(music.get(), enabled ? musicOn : musicOff);
-    ApplyMusic(enabled);
+    if (SaveLoadData* data = SLS::Data())
+        ApplyMusic(Flip(data->Settings.MusicEnabled, music.get(), musicOn, musicOff));
 }
 
 void SettingsUI::OnClickOnSettings() {
