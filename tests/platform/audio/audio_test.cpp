@@ -228,6 +228,27 @@ TEST(Audio, APileOfOneEffectInAFrameStartsTwoVoices) {
     }
 }
 
+// Stopping an effect fades its voices and leaves the others sounding.
+TEST(Audio, StopEffectFadesOnlyThatEffect) {
+    auto audio = Audio::CreateNull();
+    audio->Play(SoundEffect::BowDraw);
+    audio->Play(SoundEffect::Release);
+    std::vector<float> out(64);
+    audio->MixInto(out.data(), 64);
+    audio->StopEffect(SoundEffect::BowDraw);
+    EXPECT_EQ(audio->activeVoices(), 1);
+    std::vector<float> rest(2000), alone(2000);
+    audio->MixInto(rest.data(), 2000);
+    auto release = Audio::CreateNull();
+    release->Play(SoundEffect::Release);
+    release->MixInto(out.data(), 64);
+    release->MixInto(alone.data(), 2000);
+    for (int i = 480; i < 2000; ++i)
+        ASSERT_FLOAT_EQ(rest[i], alone[i])
+            << "after the fade only the release sounds, sample " << i;
+    EXPECT_GT(std::abs(rest[100] - alone[100]), 0) << "the draw is still fading at sample 100";
+}
+
 // The music has its own switch: off at first, it fades in over a quarter of a
 // second when switched on, plays on under muted effects, and fades out again.
 TEST(Audio, MusicFadesInAndOutOnItsOwnSwitch) {
