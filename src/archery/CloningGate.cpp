@@ -67,9 +67,9 @@ Routine CloningGate::Spawn(Ref<PoolObject> arrowPref, Ref<SceneObject> arrowObje
     const int made =
         CloneArrows({effect, arrowPref, holder, arrowObject, position, rotation}, checkedArrows);
     if (made < effect.arrows - 1 && !warnedNoPool_) {
-        Log::Warning(type().name + " on '" + object().name +
-                         "': no live arrow left in the pool of arrowPref; " + std::to_string(made) +
-                         " of " + std::to_string(effect.arrows - 1) + " clones made",
+        Log::Warning(type().name + " on '" + object().name + "': " + std::to_string(made) + " of " +
+                         std::to_string(effect.arrows - 1) +
+                         " clones made; the pool of arrowPref has no more arrows to give",
                      this);
         warnedNoPool_ = true;
     }

@@ -188,3 +188,21 @@ TEST(MultiplierGate, TheScatterRepeatsWithTheSeed) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
 }
+
+// A pool smaller than the gate's number gives what it holds, and the gate says
+// so once, with how many of its clones it made.
+TEST(MultiplierGate, APoolSmallerThanTheNumberIsOneWarningWithTheCount) {
+    ArcheryWorld a;
+    ASSERT_TRUE(a.Load({.poolSize = 3, .objects = GateJson("x5", 5, 6)}));
+    for (int shot = 0; shot < 2; ++shot) {
+        a.Shoot(25);
+        a.StepUntil([&] { return a.holder().arrows.empty(); });
+    }
+    int warnings = 0;
+    for (const LogLine& line : Log::Lines())
+        if (line.level == LogLevel::Warning && line.message.find("MultiplyArrow on") == 0) {
+            ++warnings;
+            EXPECT_NE(line.message.find("3 of 4 clones made"), std::string::npos) << line.message;
+        }
+    EXPECT_EQ(warnings, 1);
+}
