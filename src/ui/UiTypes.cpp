@@ -10,6 +10,7 @@
 #include "ui/DevelopmentOnly.h"
 #include "ui/FPSCounter.h"
 #include "ui/FollowAlpha.h"
+#include "ui/GateTutorialUI.h"
 #include "ui/LevelProgressUI.h"
 #include "ui/LevelUI.h"
 #include "ui/LoadingScreen.h"
@@ -52,6 +53,7 @@ void game_types::Ui() {
     BehaviourTypes::Register<CoinFlyUI>("CoinFlyUI");
     BehaviourTypes::Register<LevelProgressUI>("LevelProgressUI");
     BehaviourTypes::Register<BossBarUI>("BossBarUI");
+    BehaviourTypes::Register<GateTutorialUI>("GateTutorialUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");
     BehaviourTypes::Register<FollowAlpha>("FollowAlpha");
