@@ -99,6 +99,9 @@ TEST(WorldInstance, TwoWorldsEachSeeTheirOwnAndHooksReadTheWorldThatRunsThem) {
 }
 
 TEST(WorldInstance, TheCurrentWorldIsPerThread) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build runs on one thread";
+#endif
     TestWorld mine;
     First* a = AddFirst(mine.world());
     First* seenThere = a;
