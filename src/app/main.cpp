@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "tools/LevelCheck.h"
 #include "tools/LevelMap.h"
+#include "tools/VisibilityCheck.h"
 
 // On phones SDL starts the program through its own entry point; this header
 // renames main() for it there and changes nothing on desktops.
@@ -20,7 +21,10 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (parsed.options.checkLevels) return RunLevelCheck(parsed.options.assetsDir);
+    if (parsed.options.checkLevels) {
+        const int sound = RunLevelCheck(parsed.options.assetsDir);
+        return sound != 0 ? sound : RunViewCheck(parsed.options.assetsDir);
+    }
     if (parsed.options.levelMap > 0)
         return RunLevelMap(parsed.options.levelMap, parsed.options.levelMapFile,
                            parsed.options.assetsDir);
