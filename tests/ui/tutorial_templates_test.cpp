@@ -47,9 +47,9 @@ TEST(TutorialOverlayTemplate, ThreePanelsInOrderClearOfTheHudAndTheJoystick) {
         panel->SetActive(true);
         const UiRect r = panel->GetBehaviour<RectTransform>()->screenRect();
         EXPECT_GE(r.y, 1280.0f / 3) << names[i];
-        EXPECT_LE(r.y + r.height, 1280.0f - 236) << names[i];
+        EXPECT_LE(r.y + r.height, 1280.0f - 212) << names[i] << ": under the coin and arrow pills";
         EXPECT_GE(r.x, 24.0f) << names[i];
-        EXPECT_LE(r.x + r.width, 720.0f - 24) << names[i];
+        EXPECT_LE(r.x + r.width, 592.0f) << names[i] << ": left of the testers' QA button";
         // Every picture and text of the panel lies on it.
         for (Graphic* g : panel->GetBehavioursInChildren<Graphic>()) {
             const UiRect gr = g->rectTransform()->screenRect();
