@@ -8,6 +8,7 @@
 #include "app/StopSignals.h"
 #include "bot/ReplayFolder.h"
 #include "bot/RunSession.h"
+#include "flow/GameC.h"
 #include "flow/StartingLevel.h"
 #include "flow/TesterTools.h"
 #include "platform/EngineTypes.h"
@@ -115,14 +116,24 @@ int PrepareWorld(World& world, const Options& options, RunSession& session, Json
     return 0;
 }
 
+// Why the level asked for last did not load; "" when it loaded or none was asked for.
+std::string LevelLoadError() {
+    const GameC* game = GameC::Instance();
+    return game ? game->levelLoadError() : std::string();
+}
+
 int RunHeadless(World& world, const Options& options, RunSession& session) {
     if (!options.screenshotFile.empty())
         Log::Warning("--screenshot needs a window; ignored with --headless");
     CatchStopSignals();
     for (int frame = 0;
          (options.frames < 0 || frame < options.frames) && !session.done() && !StopSignal();
-         ++frame)
+         ++frame) {
         world.Frame(session.NextStep(world, options.dt));
+        // Only an input script can take the failed level's card's way on.
+        if (options.inputFile.empty() && !LevelLoadError().empty()) break;
+    }
+    if (!LevelLoadError().empty()) return Fail("the level did not load: " + LevelLoadError(), 1);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "archery/Arrow.h"
 
+#include "LevelBounds.h"
 #include "archery/ArrowGate.h"
 #include "archery/ArrowHolder.h"
 #include "archery/ArrowManager.h"
@@ -12,11 +13,21 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 void GameOverCheck() {
     if (ScoreManager* score = ScoreManager::instance.get()) score->GameOverCheck();
+}
+
+// An arrow this far below the start or aside has missed everything a level can
+// hold (its positions keep within the level bounds) and will never land.
+constexpr float kFallOutDepth = -50;
+
+bool OutOfLevel(Vector3 p) {
+    return p.y < kFallOutDepth || std::fabs(p.x) > LevelBounds::kMaxCoordinate ||
+           std::fabs(p.z) > LevelBounds::kMaxCoordinate;
 }
 
 } // namespace
@@ -43,6 +54,12 @@ void Arrow::OnUpdate() {
     if (Rigidbody* body = rb.get()) {
         Vector3 v = body->velocity();
         if (v.sqrMagnitude() >= 1e-10f) object().SetRotation(Quaternion::LookRotation(v));
+    }
+    // Fallen out of the level: it lands where it is, so the shot is over.
+    if (rb && !hasLanded && OutOfLevel(object().position())) {
+        Land();
+        ReturnToPool();
+        GameOverCheck();
     }
     ArrowManager* supply = ArrowManager::instance.get();
     if (hasLanded && supply && supply->isArrowCharged) ReturnToPool();

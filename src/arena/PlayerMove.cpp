@@ -4,6 +4,7 @@
 #include "archery/Bow.h"
 #include "arena/Platform.h"
 #include "arena/PlatformManager.h"
+#include "arena/ScoreManager.h"
 #include "camera/CamRigShake.h"
 #include "camera/CameraLandingShake.h"
 #include "platform/audio/Audio.h"
@@ -47,7 +48,11 @@ void PlayerMove::OnUpdate() {
 
 void PlayerMove::MoveToNextPoint() {
     const ArrowManager* supply = ArrowManager::instance.get();
-    if (shootPoints.size() < 2 || (supply && supply->arrowsAmount <= 0)) return;
+    if (supply && supply->arrowsAmount <= 0) return;
+    if (shootPoints.size() < 2) {
+        if (ScoreManager* score = ScoreManager::instance.get()) score->NowhereToGo();
+        return;
+    }
     // One jump at a time: a cluster cleared during a jump is served right after
     // that jump's landing has been handled.
     if (isPlayerMoving) {
@@ -59,6 +64,7 @@ void PlayerMove::MoveToNextPoint() {
         Log::Warning("PlayerMove on '" + object().name + "': no shooting point " +
                          std::to_string(pointNumber) + " to jump to; the player stays",
                      this);
+        if (ScoreManager* score = ScoreManager::instance.get()) score->NowhereToGo();
         return;
     }
     if (bow && bow->trajRend) bow->trajRend->HideTrajectory();

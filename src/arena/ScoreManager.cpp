@@ -41,6 +41,13 @@ bool PlatformEnemyAlive() {
     return enemies && !enemies->enemies.empty();
 }
 
+// Every arrow shot has gone back to the pool: no landing is left to come.
+bool NoArrowUnderHolder() {
+    ArrowManager* arrows = ArrowManager::instance.get();
+    const SceneObject* holder = arrows ? arrows->arrowHolderObject.get() : nullptr;
+    return holder && holder->childCount() == 0;
+}
+
 bool FinishCrowdEmpty() {
     EnemyManager* enemies = EnemyManager::instance.get();
     return enemies && enemies->finishEnemies.empty();
@@ -68,7 +75,9 @@ void ScoreManager::Enemy_OnDeath() {
 void ScoreManager::OnUpdate() {
     if (gameOver) return;
 
-    if (!IsBossLevel() && FinishCrowdEmpty() && !isFinishEmeniesRan) {
+    // The crowd wins only once it has run at the player: an empty crowd does
+    // not end the level before the first shot.
+    if (!IsBossLevel() && IsFinish() && FinishCrowdEmpty() && !isFinishEmeniesRan) {
         isFinishEmeniesRan = true;
         Decide(true);
     }
@@ -82,6 +91,11 @@ void ScoreManager::OnUpdate() {
         gameOverChecked = true;
     }
 
+    // Nothing to shoot and nothing flying while enemies stand: no landing will
+    // decide it (no arrows at all, or the last ones fell out of the level).
+    if (!gameOver && !IsFinish() && NoArrowsLeft() && NoArrowUnderHolder() && PlatformEnemyAlive())
+        Decide(false);
+
     if (!gameOver && IsBossLevel() && IsFinish() && NoArrowsLeft()) DecideLater(false, 2.5f);
 }
 
@@ -93,6 +107,10 @@ void ScoreManager::GameOverCheck() {
         Decide(false);
     else if (!IsBossLevel() && IsFinish() && NoArrowsLeft())
         DecideLater(true, 1.5f);
+}
+
+void ScoreManager::NowhereToGo() {
+    if (!gameOver && !IsFinish()) Decide(PlatformEnemiesEmpty());
 }
 
 void ScoreManager::Decide(bool playerWin) {

@@ -17,6 +17,10 @@ public:
 
     // The landing check, called when an arrow lands on the ground or an obstacle.
     void GameOverCheck();
+    // A cluster is cleared and there is no shooting point to move on to: the
+    // player can do no more, so the level is won if no platform enemy is left
+    // and lost otherwise.
+    void NowhereToGo();
     // Subscribed to Enemy.OnDeath while enabled.
     void Enemy_OnDeath();
 

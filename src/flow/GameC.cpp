@@ -10,8 +10,15 @@
 using Kestrel::Analytics::AnalyticsHelper;
 
 void GameC::OnStart() {
-    if (LevelsController* levels = LevelsController::Instance())
+    if (LevelsController* levels = LevelsController::Instance()) {
         levels->OnLevelLoaded.Add([this] { InvokeOnLevelLoaded(); }, this);
+        levels->OnLevelLoadFailed.Add(
+            [this](std::string error) {
+                levelLoadError_ = error;
+                OnLevelLoadFailed.Invoke(error);
+            },
+            this);
+    }
     Application::SetTargetFrameRate(60);
     startUp_ = CoroutineTemplate::DoAfterNextFrameCoroutine(*this, [this] { OnInit(); });
 }
@@ -30,6 +37,7 @@ void GameC::LoadLevel() {
     }
     SLS::Save();
     levelEnded_ = false;
+    levelLoadError_.clear();
     int level = data->Game.Level.Value();
     AnalyticsHelper::StartLevel();
     OnLevelStartLoading.Invoke(level);

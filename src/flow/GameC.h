@@ -7,6 +7,7 @@
 #include "platform/core/Event.h"
 
 #include <memory>
+#include <string>
 
 class GameC : public MonoSingleton<GameC> {
 public:
@@ -18,6 +19,11 @@ public:
     Event<int> OnLevelLoaded;
     // True when the player won, each time LevelEnd is called.
     Event<bool> OnLevelEnd;
+    // The loader's error, each time a level's scene did not load.
+    Event<std::string> OnLevelLoadFailed;
+
+    // Why the level last asked for did not load; "" while it is loading or loaded.
+    const std::string& levelLoadError() const { return levelLoadError_; }
 
     // Writes the save, reports the start and loads the level the stored number points to.
     void LoadLevel();
@@ -38,4 +44,5 @@ private:
 
     std::shared_ptr<CoroutineItem> startUp_;
     bool levelEnded_ = false; // this attempt has its result
+    std::string levelLoadError_;
 };

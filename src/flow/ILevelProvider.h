@@ -4,12 +4,16 @@
 
 #include "platform/core/Event.h"
 
+#include <string>
+
 class ILevelProvider {
 public:
     virtual ~ILevelProvider() = default;
 
     // Raised when a load or reload asked for through LoadLevel or Reload is complete.
     Event<> OnLevelLoaded;
+    // Raised instead, with the loader's error, when the level's scene did not load.
+    Event<std::string> OnLevelLoadFailed;
 
     // Levels are numbered 1 to LevelsCount.
     virtual int LevelsCount() const = 0;

@@ -17,6 +17,8 @@ void LevelsController::OnCreate() {
     }
     providerBehaviour_ = dynamic_cast<Behaviour*>(provider_);
     provider_->OnLevelLoaded.Add([this] { TriggerEvent(); }, this);
+    provider_->OnLevelLoadFailed.Add([this](std::string error) { OnLevelLoadFailed.Invoke(error); },
+                                     this);
 }
 
 void LevelsController::OnStart() {

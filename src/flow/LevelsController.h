@@ -19,6 +19,8 @@ public:
     int levelOffset = 0;
     Event<> OnLevelLoadingStart;
     Event<> OnLevelLoaded;
+    // The loader's error, when the level's scene did not load.
+    Event<std::string> OnLevelLoadFailed;
 
     // The provider found on creation, or nullptr (also once it is destroyed).
     ILevelProvider* levelProvider() const;

@@ -36,23 +36,33 @@ Routine SceneLevelsProvider::LoadLevelRoutine(int number) {
     currentScene = number;
     co_await LoadSceneRoutine();
     co_await NextFrame();
-    OnLevelLoaded.Invoke();
+    Announce();
 }
 
 Routine SceneLevelsProvider::ReloadLevelRoutine() {
     co_await UnloadSceneRoutine();
     co_await LoadSceneRoutine();
     co_await NextFrame();
-    OnLevelLoaded.Invoke();
+    Announce();
+}
+
+void SceneLevelsProvider::Announce() {
+    if (loadError_.empty())
+        OnLevelLoaded.Invoke();
+    else
+        OnLevelLoadFailed.Invoke(loadError_);
 }
 
 Routine SceneLevelsProvider::LoadSceneRoutine() {
     AsyncOperation load = world().scenes().LoadSceneAsync(currentScene, LoadSceneMode::Additive);
     co_await Done(load);
-    if (load.failed())
+    loadError_.clear();
+    if (load.failed()) {
+        loadError_ = load.error();
         Log::Error("SceneLevelsProvider: level scene " + std::to_string(currentScene) +
                        " did not load: " + load.error(),
                    this);
+    }
     ActivateLevelScene();
 }
 

@@ -33,4 +33,8 @@ private:
     Routine ReloadTestSceneRoutine();
 
     void ActivateLevelScene();
+    // Tells the controller how the load just made went.
+    void Announce();
+
+    std::string loadError_; // why the last level load failed; "" when it loaded
 };

@@ -23,6 +23,8 @@ void SceneFaderUI::OnStart() {
     if (GameC* game = GameC::Instance()) {
         game->OnLevelStartLoading.Add([this](int n) { OnLevelStartLoading(n); }, this);
         game->OnLevelLoaded.Add([this](int n) { OnLevelLoaded(n); }, this);
+        // A level that did not load uncovers the card that says so.
+        game->OnLevelLoadFailed.Add([this](std::string) { FadeOut(); }, this);
     }
 }
 

@@ -1,5 +1,5 @@
 // The full-screen cover that hides level changes: opaque at once when a level
-// starts loading, faded away over `fadeTime` once it has loaded.
+// starts loading, faded away over `fadeTime` once it has loaded (or failed to).
 #pragma once
 
 #include "platform/tween/Tween.h"

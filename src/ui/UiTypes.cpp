@@ -13,6 +13,7 @@
 #include "ui/GateTutorialUI.h"
 #include "ui/LevelProgressUI.h"
 #include "ui/LevelUI.h"
+#include "ui/LoadFailedUI.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoseUI.h"
 #include "ui/MenuUI.h"
@@ -39,6 +40,7 @@ void game_types::Ui() {
     BehaviourTypes::Register<MenuUI>("MenuUI");
     BehaviourTypes::Register<WinUI>("WinUI");
     BehaviourTypes::Register<LoseUI>("LoseUI");
+    BehaviourTypes::Register<LoadFailedUI>("LoadFailedUI");
     BehaviourTypes::Register<LevelUI>("LevelUI");
     BehaviourTypes::Register<CoinsUI>("CoinsUI");
     BehaviourTypes::Register<ArrowsUI>("ArrowsUI");

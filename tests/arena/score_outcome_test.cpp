@@ -135,7 +135,7 @@ TEST(ScoreManagerEnemyDeath, ListensOnlyWhileEnabled) {
 
 TEST(ScoreManagerEachFrame, AnEmptyFinishCrowdWinsAtOnceEvenWithArrowsLeft) {
     ArenaWorld w;
-    Arrange(w, {3, true, 2, false, false});
+    Arrange(w, {3, true, 0, true, false});
     w.tw.Step(3);
     EXPECT_TRUE(w.results.empty());
     w.enemies->finishEnemies.clear(); // the last runner killed or out of its lane
@@ -146,8 +146,15 @@ TEST(ScoreManagerEachFrame, AnEmptyFinishCrowdWinsAtOnceEvenWithArrowsLeft) {
     EXPECT_EQ(w.results.size(), 1u);
 }
 
-TEST(ScoreManagerEachFrame, ALevelWithoutCrowdOrBossIsWonOnItsFirstFrame) {
+// A crowd of none is no win before the first shot: the level is won in the
+// first frame at the finish.
+TEST(ScoreManagerEachFrame, ALevelWithoutACrowdIsWonInItsFirstFrameAtTheFinish) {
     ArenaWorld w(LevelSpec{.crowd = 0});
+    for (int frame = 0; frame < 30; ++frame) {
+        w.tw.Step();
+        ASSERT_TRUE(w.results.empty()) << "frame " << frame;
+    }
+    w.platforms->isFinish = true;
     w.tw.Step();
     EXPECT_EQ(w.results, std::vector<bool>{true});
 }
@@ -173,13 +180,28 @@ TEST(ScoreManagerEachFrame, ClearedPlatformsWithoutArrowsAreCheckedUntilNoArrowF
     EXPECT_EQ(w.results, std::vector<bool>{true}) << "won without a landing to check it";
 }
 
-TEST(ScoreManagerEachFrame, ThePerFrameCheckAlsoLosesWhenEnemiesAreLeft) {
-    // Platform enemies alive: the per-frame check does not apply; only a landing decides.
+TEST(ScoreManagerEachFrame, NoArrowLeftOrFlyingWithEnemiesLeftLosesInTheNextFrame) {
+    // No landing is to come: the per-frame check decides.
     ArenaWorld w;
     Arrange(w, {0, false, 1, false, false});
-    w.tw.Step(30);
-    EXPECT_TRUE(w.results.empty());
+    w.tw.Step();
+    EXPECT_EQ(w.results, std::vector<bool>{false});
     w.score->GameOverCheck();
+    w.tw.Step(30);
+    EXPECT_EQ(w.results.size(), 1u);
+}
+
+TEST(ScoreManagerEachFrame, AnArrowStillUnderTheHolderKeepsTheLevelOpen) {
+    // The last arrow hit an enemy and left the list, but flies on and may hit more.
+    ArenaWorld w;
+    Arrange(w, {0, true, 1, false, false});
+    w.supply->isArrowShoot = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        w.tw.Step();
+        ASSERT_TRUE(w.results.empty()) << "frame " << frame;
+    }
+    w.SetInFlight(false); // back in the pool
+    w.tw.Step();
     EXPECT_EQ(w.results, std::vector<bool>{false});
 }
 

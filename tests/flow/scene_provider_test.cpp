@@ -137,9 +137,17 @@ TEST_F(SceneProviderTest, ActivateNewSceneMakesTheLevelActive) {
 TEST_F(SceneProviderTest, ABrokenLevelSceneIsReportedAndTheCycleGoesOn) {
     StartProvider();
     std::ofstream(std::filesystem::path(dir) / "scenes" / "level9.json") << R"({"objects": 5})";
+    std::vector<std::string> failures;
+    provider->OnLevelLoadFailed += [&](std::string error) { failures.push_back(error); };
     provider->LoadLevel(9);
-    std::vector<FrameState> frames = StepUntilLoaded();
-    EXPECT_EQ(frames.back().loadedEvents, 1);
+    for (int i = 0; i < 30 && failures.empty(); ++i)
+        world->Step(1);
+    // Told as a failure with the loader's error, never as a level loaded.
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("scenes/level9.json: /objects: expected an array"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(loadedEvents, 0);
     EXPECT_TRUE(world->LogContains(LogLevel::Error, "level scene 9 did not load"));
     provider->LoadLevel(1);
     EXPECT_EQ(StepUntilLoaded().back(), (FrameState{{"level1"}, 1}));

@@ -8,6 +8,7 @@
 #include "kit/PoolGenerator.h"
 #include "platform/data/ProjectFile.h"
 #include "support/GameProcess.h"
+#include "support/HostileAssets.h"
 #include "support/TestWorld.h"
 #include "tools/LevelCheck.h"
 
@@ -21,31 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A small playable level of the game's own templates: one platform of 3 x 2
-// enemies behind a x2 gate, then the finish.
-const std::string kLevel = R"({"objects": [
-  {"template": "templates/level/theme_meadow.json"},
-  {"id": "rig", "template": "templates/level/rig.json", "set": {
-    "Supply:ArrowManager": {"arrowsAmount": 12},
-    "Player:PlayerMove": {"shootPoints": [{"ref": "rig/Start Pad/Start Point"},
-      {"ref": "finish/Final Platform/Shoot Point"}]},
-    "Player/Bow:Bow": {"finalBooster": {"ref": "finish/Final Gate"},
-      "fire": {"ref": "finish/Finish Fire"}, "finalBoosterMultiplier": 3}}},
-  {"id": "platforms", "template": "templates/arena/platform_manager.json", "set": {
-    "PlatformManager": {"allPlatforms": [{"ref": "c1a", "component": "Platform"}],
-      "multiplierCircles": [{"ref": "c1g/Multipliers/x2/Circle"}, {"ref": "finish/Final Gate/Circle"}]}},
-    "children": [
-      {"id": "c1", "template": "templates/arena/platform_cluster.json", "name": "Cluster 1",
-       "set": {"PlatformCluster": {"platforms": [{"ref": "c1a"}],
-         "boosters": {"ref": "c1g", "component": "BoosterManager"}}},
-       "children": [
-         {"id": "c1a", "template": "templates/arena/platform.json", "position": [0, 0, 24],
-          "set": {"Enemies:EnemySpawner": {"enemiesInRow": 3, "enemiesInLine": 2}}},
-         {"id": "c1g", "template": "templates/archery/gate_group.json", "children": [
-           {"name": "Multipliers", "children": [
-             {"template": "templates/archery/multiplier_gate.json", "name": "x2", "position": [-1, 5.8, 12]}]}]}]}]},
-  {"id": "finish", "template": "templates/level/finish.json", "position": [0, 0, 50]}
-]})";
+const std::string& kLevel = kSmallLevel;
 
 std::string Replaced(const std::string& from, const std::string& to) {
     std::string text = kLevel;
