@@ -29,11 +29,14 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(10000);
 
-// Baseline: a virtual call per object through a plain vector.
+// Baseline: a virtual call per object through a plain vector, each object
+// as large as the engine's behaviour.
 struct Plain {
     virtual ~Plain() = default;
     virtual void Update() { benchmark::ClobberMemory(); }
+    char body[sizeof(Empty) - sizeof(void*)] = {};
 };
+static_assert(sizeof(Plain) == sizeof(Empty));
 
 void BM_BaselineVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> objects;
@@ -86,27 +89,31 @@ void BM_FrameCheckingTimedWaits(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCheckingTimedWaits)->Arg(10000);
 
-// Baseline: the same checks on wake times kept apart, each in its own heap block.
+// Baseline: the same checks on one contiguous array of wake times, each
+// beside the routine it would wake.
 void BM_BaselineTimedChecks(benchmark::State& state) {
-    std::vector<std::unique_ptr<double>> wakeAt;
-    for (int i = 0; i < state.range(0); ++i)
-        wakeAt.push_back(std::make_unique<double>(1e9));
+    struct Timed {
+        double wakeAt;
+        void* routine;
+    };
+    std::vector<Timed> timed(size_t(state.range(0)), Timed{1e9, nullptr});
     double time = 0;
     for (auto _ : state) {
         time += 1.0 / 60;
         benchmark::DoNotOptimize(time);
-        int due = 0;
-        for (auto& w : wakeAt)
-            due += time >= *w;
-        benchmark::DoNotOptimize(due);
+        for (Timed& t : timed)
+            if (time >= t.wakeAt) benchmark::DoNotOptimize(t.routine);
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BaselineTimedChecks)->Arg(10000);
 
-// Baseline: bare coroutines resumed from a vector of handles.
+// Baseline: bare coroutines resumed from a vector of handles, each frame
+// carrying as much besides the coroutine as the engine's routine does.
 struct Bare {
     struct promise_type {
+        char state[sizeof(routine_detail::State)] = {};
         Bare get_return_object() {
             return {std::coroutine_handle<promise_type>::from_promise(*this)};
         }

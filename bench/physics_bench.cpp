@@ -62,43 +62,33 @@ struct EngineScene {
     }
 };
 
-struct BareScene : BareBulletWorld {
-    btBoxShape groundShape{btVector3(100, 0.05f, 100)};
-    btBoxShape gateShape{btVector3(kGateSize.x / 2, kGateSize.y / 2, kGateSize.z / 2)};
-    btBoxShape arrowShape{btVector3(kArrowSize.x / 2, kArrowSize.y / 2, kArrowSize.z / 2)};
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> arrows;
+// The same bodies in a bare Bullet world set up as the engine sets up its
+// own: the same shapes and margins, groups from the layers, the ground and
+// gates static and asleep, the arrows swept.
+struct BareScene : bench::BareBulletWorld {
+    std::vector<btRigidBody*> arrows;
 
+    static ColliderShape Box(Vector3 size) {
+        ColliderShape s;
+        s.size = size;
+        return s;
+    }
     BareScene() {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        groundShape.setMargin(0.01f);
-        arrowShape.setMargin(0.01f);
-        auto addStatic = [&](btCollisionShape* shape, Vector3 p, bool trigger) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shape);
-            o->setUserIndex(trigger ? kGateLayer : kGroundLayer);
-            o->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            if (trigger)
-                o->setCollisionFlags(o->getCollisionFlags() |
-                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(o.get());
-            statics.push_back(std::move(o));
+        float extent = 0;
+        auto addStatic = [&](Vector3 size, Vector3 p, int layer, bool trigger) {
+            btCollisionObject* o =
+                AddVolume(Shape(Box(size), Vector3::one(), extent),
+                          btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)),
+                          1 << layer, -1, trigger, false);
+            o->setUserIndex(layer);
         };
-        addStatic(&groundShape, {0, -0.05f, 0}, false);
+        addStatic({200, 0.1f, 200}, {0, -0.05f, 0}, kGroundLayer, false);
         for (int i = 0; i < kGates; ++i)
-            addStatic(&gateShape, GatePosition(i), true);
-        btVector3 inertia;
-        arrowShape.calculateLocalInertia(1, inertia);
-        for (int i = 0; i < kArrows; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &arrowShape, inertia);
-            auto b = std::make_unique<btRigidBody>(info);
-            b->setActivationState(DISABLE_DEACTIVATION);
-            b->setCcdMotionThreshold(0.05f);
-            b->setCcdSweptSphereRadius(0.045f);
-            world.addRigidBody(b.get());
-            arrows.push_back(std::move(b));
-        }
+            addStatic(kGateSize, GatePosition(i), kGateLayer, true);
+        btCollisionShape* arrowShape = Shape(Box(kArrowSize), Vector3::one(), extent);
+        for (int i = 0; i < kArrows; ++i)
+            arrows.push_back(
+                AddBody(arrowShape, btTransform::getIdentity(), 1, -1, 1, true, false, extent));
         Reset();
     }
     void Reset() {

@@ -69,14 +69,26 @@ void BM_WorstVolleyFrame(benchmark::State& state) {
 // Whole volleys only, so that each repetition weighs every frame of a volley alike.
 BENCHMARK(BM_WorstVolleyFrame)->Iterations(4 * kVolleyFrames)->Unit(benchmark::kMicrosecond);
 
-// Baseline: a bare Bullet world holding the same bodies as the level's
-// colliders (shape, size, place, trigger or solid, layer masks), the arrows
-// dynamic with the engine's continuous collision, one step per frame.
+// Baseline: a bare Bullet world holding the same bodies as the engine's
+// world (every collider's shape, size, place, trigger or solid and layer
+// masks; every body, those whose colliders sit elsewhere with an empty shape),
+// the clones the gates make added at the frame the engine made them, stepped
+// on the engine's fixed-step schedule with its settings.
 struct BareVolley : BareBulletWorld {
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btRigidBody*> arrows;
-    VolleyLayout layout;
+    struct Start {
+        btRigidBody* body;
+        btTransform pose;
+        btVector3 velocity;
+    };
+    struct Clone {
+        btCollisionObject* object;
+        int group, mask;
+        btTransform pose;
+        btVector3 velocity;
+    };
+    std::vector<Start> starts;              // the bodies at a volley's start
+    std::vector<std::vector<Clone>> clones; // out of the world until their frame
+    FixedSchedule schedule, startSchedule;
 
     static int MaskOf(int layer) {
         int mask = 0;
@@ -84,71 +96,129 @@ struct BareVolley : BareBulletWorld {
             if (!Physics::GetIgnoreLayerCollision(layer, other)) mask |= 1 << other;
         return mask;
     }
-
-    btCollisionShape* ShapeOf(Collider& c) {
-        const Vector3 s = c.object().lossyScale();
+    static btTransform PoseOf(const SceneObject& o, Vector3 center) {
+        const Vector3 p = o.TransformPoint(center);
+        const Quaternion q = o.rotation();
+        return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+    }
+    static bool Live(const Behaviour& b) { return b.enabled() && b.object().activeInHierarchy(); }
+    static Rigidbody* BodyAbove(const SceneObject& o) {
+        for (const SceneObject* p = &o; p; p = p->parent())
+            if (Rigidbody* rb = p->GetBehaviour<Rigidbody>(); rb && Live(*rb)) return rb;
+        return nullptr;
+    }
+    // The body's own collider: the first solid one on its object.
+    static Collider* MainOf(Rigidbody& rb) {
+        for (Collider* c : rb.object().GetBehaviours<Collider>())
+            if (Live(*c) && !c->isTrigger) return c;
+        return nullptr;
+    }
+    void CopyBody(Rigidbody& rb) {
+        SceneObject& o = rb.object();
+        Collider* main = MainOf(rb);
         btCollisionShape* shape = nullptr;
-        if (auto* box = dynamic_cast<BoxCollider*>(&c))
-            shape = new btBoxShape(
-                btVector3(box->size.x * s.x / 2, box->size.y * s.y / 2, box->size.z * s.z / 2));
-        else if (auto* sphere = dynamic_cast<SphereCollider*>(&c))
-            shape = new btSphereShape(sphere->radius * std::max({s.x, s.y, s.z}));
-        else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c))
-            shape = new btCapsuleShape(capsule->radius * std::max(s.x, s.z),
-                                       std::max(0.0f, capsule->height * s.y - 2 * capsule->radius));
-        else
-            shape = new btBoxShape(btVector3(s.x / 2, s.y / 2, s.z / 2));
-        shapes.emplace_back(shape);
-        return shape;
+        float extent = 0;
+        if (main) {
+            shape = Shape(main->shape(), o.lossyScale(), extent);
+            if (main->center != Vector3::zero()) {
+                auto* compound = new btCompoundShape(false, 1);
+                const Vector3 c = Vector3::Scale(main->center, o.lossyScale());
+                compound->addChildShape(
+                    btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), shape);
+                shapes.emplace_back(compound);
+                shape = compound;
+            }
+        }
+        const int group = main ? 1 << o.layer() : 0, mask = main ? MaskOf(o.layer()) : 0;
+        btRigidBody* b = AddBody(shape, PoseOf(o, Vector3::zero()), group, mask, rb.mass,
+                                 rb.useGravity, rb.isKinematic, extent);
+        const Vector3 v = rb.velocity();
+        b->setLinearVelocity(btVector3(v.x, v.y, v.z));
+    }
+    void CopyVolume(Collider& c) {
+        SceneObject& o = c.object();
+        float extent = 0;
+        AddVolume(Shape(c.shape(), o.lossyScale(), extent), PoseOf(o, c.center), 1 << o.layer(),
+                  MaskOf(o.layer()), c.isTrigger, BodyAbove(o) != nullptr);
+    }
+    void Copy(SceneObject& root) {
+        for (Rigidbody* rb : root.GetBehavioursInChildren<Rigidbody>())
+            if (Live(*rb)) CopyBody(*rb);
+        for (Collider* c : root.GetBehavioursInChildren<Collider>())
+            if (Live(*c)) {
+                Rigidbody* rb = BodyAbove(c->object());
+                if (!rb || c != MainOf(*rb)) CopyVolume(*c);
+            }
     }
 
-    BareVolley(World& engine, const VolleyLayout& l) : layout(l) {
-        world.setGravity(btVector3(0, -9.81f, 0));
+    // Copies `engine`'s world, then flies its volley to learn its clones.
+    explicit BareVolley(World& engine) {
         for (SceneObject* root : engine.scenes().GetActiveScene()->GetRootObjects())
-            for (Collider* c : root->GetBehavioursInChildren<Collider>()) {
-                SceneObject& o = c->object();
-                if (!c->enabled() || !o.activeInHierarchy()) continue;
-                const Vector3 p = o.position();
-                const Quaternion q = o.rotation();
-                btTransform t(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
-                const int group = 1 << o.layer(), mask = MaskOf(o.layer());
-                Rigidbody* rb = o.GetBehaviour<Rigidbody>();
-                if (rb && !rb->isKinematic) {
-                    btCollisionShape* shape = ShapeOf(*c);
-                    btVector3 inertia;
-                    shape->calculateLocalInertia(1, inertia);
-                    auto b = std::make_unique<btRigidBody>(
-                        btRigidBody::btRigidBodyConstructionInfo(1, nullptr, shape, inertia));
-                    b->setWorldTransform(t);
-                    b->setActivationState(DISABLE_DEACTIVATION);
-                    b->setCcdMotionThreshold(0.07f);
-                    b->setCcdSweptSphereRadius(0.06f);
-                    world.addRigidBody(b.get(), group, mask);
-                    arrows.push_back(b.get());
-                    objects.push_back(std::move(b));
-                    continue;
-                }
-                auto b = std::make_unique<btCollisionObject>();
-                b->setCollisionShape(ShapeOf(*c));
-                b->setWorldTransform(t);
-                int flags = rb ? btCollisionObject::CF_KINEMATIC_OBJECT
-                               : btCollisionObject::CF_STATIC_OBJECT;
-                if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-                b->setCollisionFlags(flags);
-                world.addCollisionObject(b.get(), group, mask);
-                objects.push_back(std::move(b));
+            Copy(*root);
+        for (auto& o : objects)
+            if (auto* b = btRigidBody::upcast(o.get()))
+                starts.push_back({b, b->getWorldTransform(), b->getLinearVelocity()});
+        startSchedule.accumulated = engine.clock().time - engine.clock().fixedTime;
+        std::vector<Rigidbody*> seen = FindAll<Rigidbody>(engine);
+        std::sort(seen.begin(), seen.end());
+        for (int frame = 0; frame < kVolleyFrames; ++frame) {
+            engine.Frame(1.0 / 60);
+            std::vector<Rigidbody*> born;
+            for (Rigidbody* rb : FindAll<Rigidbody>(engine))
+                if (Live(*rb) && !std::binary_search(seen.begin(), seen.end(), rb))
+                    born.push_back(rb);
+            const size_t before = objects.size();
+            for (Rigidbody* rb : born) {
+                Copy(rb->object());
+                seen.insert(std::upper_bound(seen.begin(), seen.end(), rb), rb);
             }
+            clones.emplace_back();
+            for (size_t i = before; i < objects.size(); ++i) {
+                btCollisionObject* o = objects[i].get();
+                btBroadphaseProxy* p = o->getBroadphaseHandle();
+                const auto* b = btRigidBody::upcast(o);
+                clones.back().push_back({o, p->m_collisionFilterGroup, p->m_collisionFilterMask,
+                                         o->getWorldTransform(),
+                                         b ? b->getLinearVelocity() : btVector3(0, 0, 0)});
+            }
+        }
         Reset();
     }
+    // Takes the clones out and puts every body back where the volley starts.
     void Reset() {
-        for (size_t i = 0; i < arrows.size(); ++i) {
-            Vector3 p = layout.ArrowStart(int(i)), v = layout.ArrowVelocity(int(i));
-            btTransform t(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
-            arrows[i]->setWorldTransform(t);
-            arrows[i]->setInterpolationWorldTransform(t);
-            arrows[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
-            arrows[i]->setAngularVelocity(btVector3(0, 0, 0));
+        for (auto& frame : clones)
+            for (const Clone& c : frame)
+                if (c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object);
+        for (const Start& s : starts) {
+            s.body->setWorldTransform(s.pose);
+            s.body->setInterpolationWorldTransform(s.pose);
+            s.body->setLinearVelocity(s.velocity);
+            s.body->setAngularVelocity(btVector3(0, 0, 0));
         }
+        schedule = startSchedule;
+    }
+    // One frame of the volley: the clones of the frame before join, then the
+    // fixed steps that fall in this frame.
+    void Frame(int n) {
+        if (n > 0)
+            for (const Clone& c : clones[n - 1]) {
+                c.object->setWorldTransform(c.pose);
+                c.object->setInterpolationWorldTransform(c.pose);
+                if (auto* b = btRigidBody::upcast(c.object)) {
+                    b->setLinearVelocity(c.velocity);
+                    b->setAngularVelocity(btVector3(0, 0, 0));
+                    world.addRigidBody(b, c.group, c.mask);
+                } else
+                    world.addCollisionObject(c.object, c.group, c.mask);
+            }
+        for (int i = schedule.Steps(1.0 / 60); i > 0; --i)
+            world.stepSimulation(btScalar(schedule.step), 0);
+    }
+    size_t cloneCount() const {
+        size_t n = 0;
+        for (auto& frame : clones)
+            n += frame.size();
+        return n;
     }
 };
 
@@ -159,10 +229,10 @@ void BM_WorstVolleyBareBullet(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    BareVolley bare(*v.world, v.layout);
+    BareVolley bare(*v.world);
     int n = 0;
     for (auto _ : state) {
-        bare.world.stepSimulation(1.0f / 60, 0);
+        bare.Frame(n);
         if (++n == kVolleyFrames) {
             state.PauseTiming();
             bare.Reset();
@@ -171,7 +241,10 @@ void BM_WorstVolleyBareBullet(benchmark::State& state) {
         }
     }
     state.counters["bodies"] = double(bare.objects.size());
-    state.counters["arrows"] = double(bare.arrows.size());
+    state.counters["clones"] = double(bare.cloneCount());
+    state.counters["empty"] =
+        double(std::count_if(bare.objects.begin(), bare.objects.end(),
+                             [&](const auto& o) { return o->getCollisionShape() == &bare.empty; }));
 }
 BENCHMARK(BM_WorstVolleyBareBullet)->Iterations(4 * kVolleyFrames)->Unit(benchmark::kMicrosecond);
 
