@@ -43,7 +43,10 @@ void CameraBrain::OnLateUpdate() {
 }
 
 void CameraBrain::Switch(VirtualCamera* next) {
-    if (shownAny_ && blendTime > 0) {
+    // A camera shown last that no longer exists (its level was unloaded) leaves
+    // no view to blend from: the next one is cut to, so a new level opens on its
+    // own view and not on a pass through it from where the old level ended.
+    if (shownAny_ && blendTime > 0 && active_) {
         // Mid-blend, the outgoing pose is the blended one; it is frozen from here on.
         from_ = blending_ ? nullptr : active_;
         fromState_ = output_;

@@ -5,7 +5,8 @@
 // the winner changes it blends position, rotation and field of view over
 // `blendTime` seconds with an ease in and out; 0 cuts. A change in mid-blend
 // blends on from where the camera is. Without any live virtual camera the
-// camera is left where it is.
+// camera is left where it is; when the one shown last has been destroyed, the
+// next one is cut to.
 //
 // Its late step runs after every other behaviour's (execution order 1000), so
 // targets moved in late steps are seen the same frame.

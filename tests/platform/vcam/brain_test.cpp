@@ -120,6 +120,27 @@ TEST(CameraBrain, BlendTimeZeroCuts) {
     EXPECT_FALSE(w.brain->IsBlending());
 }
 
+// The camera shown last destroyed (its level unloaded), a frame or more
+// without any, then a new one: the new one is cut to, not blended into from
+// where the old one stood; a later change blends again.
+TEST(CameraBrain, CutsToTheNextCameraWhenTheOneShownWasDestroyed) {
+    VcamWorld w;
+    w.brain->blendTime = 2;
+    VirtualCamera* a = w.Add("A", {0, 0, 0}, 10, 40);
+    w.Step();
+    Destroy(a->object());
+    w.Step(2);
+    ExpectNear(w.CameraPosition(), {0, 0, 0});
+    w.Add("B", {8, 0, 0}, 10, 80);
+    w.Step();
+    ExpectNear(w.CameraPosition(), {8, 0, 0});
+    EXPECT_FLOAT_EQ(w.cam->fieldOfView, 80);
+    EXPECT_FALSE(w.brain->IsBlending());
+    w.Add("C", {0, 8, 0}, 20);
+    w.Step();
+    EXPECT_TRUE(w.brain->IsBlending()) << "B is still there to blend from";
+}
+
 TEST(CameraBrain, LeavesTheCameraAloneWithoutLiveVirtualCameras) {
     VcamWorld w;
     w.cam->object().SetPosition({1, 2, 3});
