@@ -67,8 +67,11 @@ struct VolleyLayout {
         for (size_t i = 0; i < 2; ++i)
             platforms[i] = i < at.size() ? at[i] : Vector3(0, 0, gateZ + 13 + 4 * float(i));
     }
+    // A block of 1,000 arrows, forty abreast and 25 high; further blocks
+    // follow each 1.5 m behind the one before.
     Vector3 ArrowStart(int i) const {
-        return {(i % 40) * 0.225f - 4.5f, 4.5f + (i / 40) * 0.1f, gateZ - 5};
+        const int block = i / 1000, j = i % 1000;
+        return {(j % 40) * 0.225f - 4.5f, 4.5f + (j / 40) * 0.1f, gateZ - 5 - 1.5f * block};
     }
     Vector3 ArrowVelocity(int i) const { return {(i % 7 - 3) * 0.3f, 3, 20}; }
     // Ten by ten enemies on each of the two platforms.
@@ -91,6 +94,7 @@ struct Volley {
     std::vector<Rigidbody*> arrows;
     VolleyLayout layout;
     bool preview = false; // the trajectory preview was drawn in the last frame
+    int arrowCount = kArrows;
 
     // Loads `level`; with `volley`, adds the arrows and enemies of the worst volley.
     bool Load(std::string& error, const std::string& level = kVolleyLevel, bool volley = true) {
@@ -130,7 +134,7 @@ struct Volley {
         // its list, each turning along its own body's flight.
         ArrowManager* supply = ArrowManager::instance.get();
         ArrowHolder* holder = supply ? supply->arrowHolder.get() : nullptr;
-        for (int i = 0; i < kArrows; ++i) {
+        for (int i = 0; i < arrowCount; ++i) {
             SceneObject* a = Instantiate(*arrow, layout.ArrowStart(i), Quaternion::identity());
             a->SetActive(true);
             Rigidbody* rb = a->GetBehaviour<Rigidbody>();

@@ -32,8 +32,9 @@ struct Census {
 
 // Every volley is a fresh one, loaded outside the timing: its arrows meet
 // the gates for the first time, so the clones and bursts are part of it.
-void BM_WorstVolleyFrame(benchmark::State& state) {
+void RunVolleys(benchmark::State& state, int arrows) {
     Volley v;
+    v.arrowCount = arrows;
     std::string error;
     if (!v.Load(error)) {
         state.SkipWithError(error.c_str());
@@ -65,9 +66,29 @@ void BM_WorstVolleyFrame(benchmark::State& state) {
     // At a volley's last frame, averaged over the volleys.
     state.counters["particles"] = census.particles / ended;
     state.counters["enemies"] = census.enemies / ended;
+    // Seconds of a frame per arrow shot.
+    state.counters["per_arrow"] =
+        benchmark::Counter(double(state.iterations()) * arrows,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_WorstVolleyFrame(benchmark::State& state) {
+    RunVolleys(state, kArrows);
 }
 // Whole volleys only, so that each repetition weighs every frame of a volley alike.
 BENCHMARK(BM_WorstVolleyFrame)->Iterations(4 * kVolleyFrames)->Unit(benchmark::kMicrosecond);
+
+// The same volley with more or fewer arrows: how a frame's cost grows with them.
+void BM_WorstVolleyFrameArrows(benchmark::State& state) {
+    RunVolleys(state, int(state.range(0)));
+}
+BENCHMARK(BM_WorstVolleyFrameArrows)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Iterations(2 * kVolleyFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // Baseline: a bare Bullet world holding the same bodies as the engine's
 // world (every collider's shape, size, place, trigger or solid and layer
