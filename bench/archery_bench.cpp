@@ -139,37 +139,26 @@ struct Volley {
 // Bullet alone: the volley's arrows as boxes with the engine's swept-sphere
 // settings, the three gates as volumes without contact response, arrows kept
 // apart from arrows by their filter as the layer matrix keeps them.
-struct BareVolley : BareBulletWorld {
-    btBoxShape arrowShape{btVector3(kArrowBox.x / 2, kArrowBox.y / 2, kArrowBox.z / 2)};
-    btBoxShape gateShape{
-        btVector3(kVolleyGateBox.x / 2, kVolleyGateBox.y / 2, kVolleyGateBox.z / 2)};
-    std::vector<std::unique_ptr<btCollisionObject>> gates;
-    std::vector<std::unique_ptr<btRigidBody>> arrows;
+struct BareVolley : bench::BareBulletWorld {
+    std::vector<btRigidBody*> arrows;
     std::vector<Flight> start;
 
+    static ColliderShape Box(Vector3 size) {
+        ColliderShape s;
+        s.size = size;
+        return s;
+    }
     explicit BareVolley(const std::vector<Flight>& flights) : start(flights) {
-        world.setGravity(btVector3(0, -9.81f, 0));
         const int arrowGroup = 1 << kArrowLayer, gateGroup = 1 << kGateLayer;
-        for (float z : kVolleyGateZ) {
-            auto g = std::make_unique<btCollisionObject>();
-            g->setCollisionShape(&gateShape);
-            g->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 2, z)));
-            g->setCollisionFlags(g->getCollisionFlags() |
-                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(g.get(), gateGroup, arrowGroup);
-            gates.push_back(std::move(g));
-        }
-        btVector3 inertia;
-        arrowShape.calculateLocalInertia(1, inertia);
-        for (size_t i = 0; i < start.size(); ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &arrowShape, inertia);
-            auto b = std::make_unique<btRigidBody>(info);
-            b->forceActivationState(DISABLE_DEACTIVATION);
-            b->setCcdMotionThreshold(kArrowBox.x / 2);
-            b->setCcdSweptSphereRadius(kArrowBox.x / 2 * 0.9f);
-            world.addRigidBody(b.get(), arrowGroup, ~arrowGroup);
-            arrows.push_back(std::move(b));
-        }
+        float extent = 0;
+        btCollisionShape* gateShape = Shape(Box(kVolleyGateBox), Vector3::one(), extent);
+        for (float z : kVolleyGateZ)
+            AddVolume(gateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 2, z)),
+                      gateGroup, arrowGroup, true, false);
+        btCollisionShape* arrowShape = Shape(Box(kArrowBox), Vector3::one(), extent);
+        for (size_t i = 0; i < start.size(); ++i)
+            arrows.push_back(AddBody(arrowShape, btTransform::getIdentity(), arrowGroup,
+                                     ~arrowGroup, 1, true, false, extent));
         Reset();
     }
     void Reset() {
