@@ -8,6 +8,7 @@
 #include "arena/Finish.h"
 #include "arena/FinishBonus.h"
 #include "arena/FinishEnemySpawn.h"
+#include "arena/GateLabelsInPlay.h"
 #include "arena/Perfects.h"
 #include "arena/Platform.h"
 #include "arena/PlatformCluster.h"
@@ -20,6 +21,7 @@
 void game_types::Arena() {
     BehaviourTypes::Register<PlatformManager>("PlatformManager");
     BehaviourTypes::Register<PlatformCluster>("PlatformCluster");
+    BehaviourTypes::Register<GateLabelsInPlay>("GateLabelsInPlay");
     BehaviourTypes::Register<Platform>("Platform");
     BehaviourTypes::Register<PlayerMove>("PlayerMove");
     BehaviourTypes::Register<Enemy>("Enemy");
