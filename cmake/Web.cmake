@@ -59,8 +59,14 @@ if(VOLLEY_TESTS)
   endforeach()
 endif()
 
-# The page around the game goes next to it.
-add_custom_command(TARGET volley POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
-    "${CMAKE_SOURCE_DIR}/web/volley-page.js" "$<TARGET_FILE_DIR:volley>"
-  COMMENT "Copying the page")
+# The page around the game goes next to it, with the list of the build's
+# files and compressed copies of each.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(volley_page_srcs "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/volley-page.js"
+  "${CMAKE_SOURCE_DIR}/web/package-web.py")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/volley-files.json"
+  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/web/package-web.py"
+    "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:volley>"
+  DEPENDS volley ${volley_page_srcs}
+  COMMENT "Packaging the page")
+add_custom_target(volley_page ALL DEPENDS "${CMAKE_BINARY_DIR}/volley-files.json")

@@ -1,27 +1,58 @@
-// Starts Volley in the page: the loading bar while the data downloads, saved
-// progress kept in the browser's IndexedDB, fullscreen and sound on the first
-// touch. volley.js (Emscripten's loader) reads the `Module` set up here.
+// Starts Volley in the page: checks that the browser can draw it, downloads
+// the game's three files with one loading bar over all their bytes, keeps the
+// saved progress in the browser's IndexedDB (or for the session when the
+// browser keeps none), and asks for fullscreen and sound on the first touch.
+// volley.js (Emscripten's loader) reads the `Module` set up here.
 'use strict';
 
 (function () {
-  // The game's data folder inside the page's file system, backed by IndexedDB.
+  // The game's data folder inside the page's file system.
   const DATA_DIR = '/volley-data';
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
   const statusLine = document.getElementById('status');
+  const retry = document.getElementById('retry');
+  const notice = document.getElementById('notice');
+  const params = new URLSearchParams(location.search);
 
   function showStatus(text, isError) {
     statusLine.textContent = text;
     statusLine.classList.toggle('error', !!isError);
   }
+  // A failure the player can do something about: the message and a button.
+  function showFailure(text, buttonText, action) {
+    loading.classList.remove('done');
+    showStatus(text, true);
+    retry.textContent = buttonText;
+    retry.hidden = false;
+    retry.onclick = () => {
+      retry.hidden = true;
+      action();
+    };
+  }
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    setTimeout(() => { notice.hidden = true; }, 6000);
+  }
+
+  // Without WebGL 2 the game cannot draw a frame: say so before downloading.
+  function hasWebGL2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch {
+      return false;
+    }
+  }
 
   // IndexedDB holds a copy of the data folder: the game writes to memory and
   // every change is copied over. One copy runs at a time; changes made while
-  // it runs are copied by the next one.
-  const save = { running: false, again: false, stamp: 0 };
+  // it runs are copied by the next one. Without IndexedDB the folder lives in
+  // memory only and nothing is copied.
+  const save = { running: false, again: false, stamp: 0, mounted: false, kept: false };
   function syncData() {
-    if (!Module.FS || !save.mounted) return;
+    if (!Module.FS || !save.kept) return;
     if (save.running) {
       save.again = true;
       return;
@@ -29,12 +60,30 @@
     save.running = true;
     Module.FS.syncfs(false, (err) => {
       save.running = false;
-      if (err) console.error('volley: saving progress to IndexedDB failed: ' + err);
+      if (err) storageLost('saving progress to IndexedDB failed: ' + err);
       if (save.again) {
         save.again = false;
         syncData();
       }
     });
+  }
+  // The browser keeps nothing: the game plays on with the progress of this
+  // session, and says so once.
+  function storageLost(why) {
+    const wasKept = save.kept;
+    save.kept = false;
+    console.warn('volley: ' + why + '; progress is kept for this session only');
+    if (wasKept || !save.told) {
+      save.told = true;
+      showNotice('progress will not be kept in this browser');
+    }
+  }
+  function indexedDBWorks() {
+    try {
+      return typeof indexedDB !== 'undefined' && indexedDB !== null;
+    } catch {
+      return false; // some browsers throw when storage is blocked
+    }
   }
   // The newest change time in the data folder (0 when it is empty).
   function dataStamp() {
@@ -49,36 +98,55 @@
   // "?level=N" starts at level N and saves it, as the game's --level does;
   // nothing else from the address reaches the game.
   const args = ['--data-dir', DATA_DIR];
-  const level = new URLSearchParams(location.search).get('level');
+  const level = params.get('level');
   if (level !== null && /^[1-9][0-9]{0,3}$/.test(level)) args.push('--level', level);
+  // Frames a second the page draws at most: 60 unless "?fps=N" says otherwise.
+  const fpsParam = params.get('fps');
+  const fpsCap = fpsParam !== null && /^[1-9][0-9]{0,2}$/.test(fpsParam) ? Number(fpsParam) : 60;
 
+  // The game's lines start with their level: "[info]", "[warning]", "[error]".
+  function printLine(text) {
+    if (text.startsWith('[error]')) console.error(text);
+    else if (text.startsWith('[warning]')) console.warn(text);
+    else console.log(text);
+  }
+
+  // The downloaded files, by name, once they are all in.
+  const downloaded = {};
   const Module = {
     canvas: canvas,
     arguments: args,
+    volleyFpsCap: fpsCap,
+    // The game's files come from the downloads below, not from the loader's own.
+    instantiateWasm: function (imports, done) {
+      WebAssembly.instantiate(downloaded['volley.wasm'], imports).then(
+        (r) => done(r.instance, r.module),
+        (e) => showFailure('Volley could not start: ' + e.message, 'Retry', () => location.reload()));
+      return {};
+    },
+    getPreloadedPackage: function (name) {
+      return downloaded['volley.data'];
+    },
     // The saved progress is read back before the game starts.
     preRun: [function () {
       const FS = Module.FS;
       FS.mkdir(DATA_DIR);
+      if (!indexedDBWorks()) {
+        save.mounted = true;
+        storageLost('this browser has no IndexedDB');
+        return;
+      }
       FS.mount(FS.filesystems.IDBFS, {}, DATA_DIR);
       Module.addRunDependency('volley-saved-data');
       FS.syncfs(true, (err) => {
-        if (err) console.error('volley: reading saved progress from IndexedDB failed: ' + err);
         save.mounted = true;
+        save.kept = !err;
+        if (err) storageLost('reading saved progress from IndexedDB failed: ' + err);
         save.stamp = dataStamp();
         Module.removeRunDependency('volley-saved-data');
       });
     }],
-    // Emscripten reports the data download as "Downloading data... (done/total)";
-    // its "Running..." would only flash by before the game's own loading screen.
-    setStatus: function (text) {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (m) {
-        fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
-        showStatus('Loading…');
-      } else if (text && !Module.started && !text.startsWith('Running')) {
-        showStatus(text.replace(/\.\.\.$/, '…'));
-      }
-    },
+    setStatus: function () {},
     // Called by the game after each frame it draws, with the milliseconds its
     // own work took (the last 120 are kept).
     onVolleyFrame: function (workMs) {
@@ -88,10 +156,10 @@
       if (!Module.started) {
         Module.started = true;
         Module.firstFrameMs = performance.now();
-        fill.style.width = '100%';
         loading.classList.add('done');
       }
       // A save writes the store file: copy it to IndexedDB at once.
+      if (!save.mounted) return;
       const stamp = dataStamp();
       if (stamp !== save.stamp) {
         save.stamp = stamp;
@@ -102,17 +170,94 @@
     workMs: [],
     started: false,
     firstFrameMs: null,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    print: printLine,
+    printErr: printLine,
     onAbort: function (what) {
-      loading.classList.remove('done');
-      showStatus('Volley stopped: ' + what, true);
+      Module.stopped = true;
+      showFailure('Volley stopped: ' + what, 'Reload', () => location.reload());
     },
   };
   window.Module = Module;
   window.addEventListener('error', (e) => {
-    if (!Module.started) showStatus('Volley could not start: ' + e.message, true);
+    if (!Module.started) {
+      showFailure('Volley could not start: ' + e.message, 'Retry', () => location.reload());
+    } else if (!Module.stopped) {
+      Module.stopped = true;
+      showFailure('Volley stopped: ' + e.message, 'Reload', () => location.reload());
+    }
   });
+
+  // Downloads one file, reporting each piece's size as it arrives; resolves
+  // to its bytes. An HTTP error or a lost connection rejects with a sentence.
+  async function download(name, onBytes) {
+    let response;
+    try {
+      response = await fetch(name + '?v=' + Module.volleyVersion);
+    } catch {
+      throw new Error(`Could not download ${name}: the connection failed`);
+    }
+    if (!response.ok) throw new Error(`Could not download ${name} (HTTP ${response.status})`);
+    const reader = response.body.getReader();
+    const pieces = [];
+    let size = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        pieces.push(value);
+        size += value.length;
+        onBytes(value.length);
+      }
+    } catch {
+      throw new Error(`Could not download ${name}: the connection broke off`);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const p of pieces) {
+      bytes.set(p, at);
+      at += p.length;
+    }
+    return bytes;
+  }
+
+  // The list of the build's files and their sizes comes first: the bar then
+  // runs over all the bytes of the three files the game needs.
+  async function load() {
+    showStatus('Loading…');
+    fill.style.width = '0';
+    try {
+      const listing = await fetch('volley-files.json', { cache: 'no-cache' });
+      if (!listing.ok) throw new Error(`Could not download volley-files.json (HTTP ${listing.status})`);
+      const build = await listing.json();
+      Module.volleyVersion = build.version;
+      const names = ['volley.js', 'volley.wasm', 'volley.data'];
+      const total = names.reduce((sum, n) => sum + build.files[n], 0);
+      let received = 0;
+      const progress = (n) => {
+        received += n;
+        Module.loadedShare = Math.min(1, received / total);
+        fill.style.width = (100 * Module.loadedShare).toFixed(1) + '%';
+      };
+      const bytes = await Promise.all(names.map((n) => download(n, progress)));
+      names.forEach((n, i) => { downloaded[n] = bytes[i]; });
+      downloaded['volley.data'] = downloaded['volley.data'].buffer;
+    } catch (e) {
+      // fetch() itself fails with a TypeError when the connection does.
+      const text = e instanceof TypeError ? 'Could not download the game: the connection failed' : e.message;
+      showFailure(text, 'Retry', load);
+      return;
+    }
+    const script = document.createElement('script');
+    script.textContent = new TextDecoder().decode(downloaded['volley.js']);
+    document.body.appendChild(script);
+  }
+
+  if (!hasWebGL2()) {
+    showStatus('This game needs WebGL 2 — try another browser', true);
+    document.getElementById('bar').hidden = true;
+    return;
+  }
+  load();
 
   // A closed or hidden tab loses nothing: the last changes are copied over.
   document.addEventListener('visibilitychange', () => {

@@ -9,11 +9,11 @@
 //
 // Chromium is found on PATH or named by VOLLEY_CHROMIUM. Exit status: 0 when
 // every check passed, 1 when one failed, 77 when Chromium cannot start.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { homedir, tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 
 // puppeteer-core lives with the other web dependencies (scripts/install-deps-web).
@@ -53,22 +53,21 @@ function findChromium() {
   return null;
 }
 
-// Serves the build folder, and nothing outside it, on a free loopback port.
+// Serves the build folder with scripts/serve-web, as a player would, on a
+// free loopback port; resolves to the server process and its address.
 function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream' };
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
-    const file = resolve(root, '.' + (path === '/' ? '/index.html' : path));
-    if (!file.startsWith(root + '/') || !existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
-    res.end(readFileSync(file));
+  const script = fileURLToPath(new URL('../../scripts/serve-web', import.meta.url));
+  const server = spawn('python3', [script, root, '--port', '0', '--bind', '127.0.0.1', '--quiet'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((ok, fail) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /http:\/\/[^\s]+\//.exec(out);
+      if (m) ok({ server, url: m[0].replace('localhost', '127.0.0.1') });
+    });
+    server.on('exit', (code) => fail(new Error(`scripts/serve-web stopped (${code})`)));
   });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
 async function launch(executablePath, profile) {
@@ -176,6 +175,45 @@ async function drag(page, from, by, steps = 12) {
   await page.touchscreen.touchEnd();
 }
 
+// The build's files as stored and as a compressed server sends them.
+function printSizes() {
+  const listing = JSON.parse(readFileSync(join(buildDir, 'volley-files.json'), 'utf8'));
+  const size = (f) => (existsSync(f) ? readFileSync(f).length : 0);
+  let total = [0, 0, 0];
+  for (const name of Object.keys(listing.files)) {
+    const row = [listing.files[name], size(join(buildDir, name + '.gz')), size(join(buildDir, name + '.br'))];
+    total = total.map((t, i) => t + row[i]);
+    console.log(`size ${name.padEnd(15)} ${row.map((n) => String(n).padStart(8)).join(' ')}`);
+  }
+  console.log(`size ${'all'.padEnd(15)} ${total.map((n) => String(n).padStart(8)).join(' ')}` +
+    ' (bytes: as stored, gzip, brotli)');
+}
+
+// A page of its own in the same browser, with `setup` run before it opens;
+// what it prints goes to `lines`.
+async function freshPage(browser, lines, setup) {
+  const page = await browser.newPage();
+  page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  if (setup) await setup(page);
+  return page;
+}
+
+// The frames a second the game draws over `seconds`.
+async function measureFps(page, seconds) {
+  await playFor(page, 1);
+  const f0 = await page.evaluate(() => [Module.frames, performance.now()]);
+  await sleep(seconds * 1000);
+  const f1 = await page.evaluate(() => [Module.frames, performance.now()]);
+  return (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
+}
+
+// What the page says when something went wrong, and whether it offers a button.
+const failureShown = (page) => page.evaluate(() => ({
+  text: document.getElementById('status').textContent,
+  button: document.getElementById('retry').hidden ? null : document.getElementById('retry').textContent,
+}));
+
 async function main() {
   for (const f of ['index.html', 'volley.js', 'volley.wasm', 'volley.data']) {
     if (!existsSync(join(buildDir, f))) {
@@ -188,8 +226,8 @@ async function main() {
     console.log('browser test: skipped: no chromium on PATH (or set VOLLEY_CHROMIUM)');
     return SKIP;
   }
-  const server = await serve(buildDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { server, url } = await serve(buildDir);
+  printSizes();
   const profile = mkdtempSync(join(tmpdir(), 'volley-browser-'));
   const scratch = mkdtempSync(join(tmpdir(), 'volley-store-'));
   let browser;
@@ -209,15 +247,13 @@ async function main() {
       'the loading screen is gone once the game draws');
 
     // Frames per second in level 1 while nothing touches it.
-    await playFor(page, 1);
-    const f0 = await page.evaluate(() => [Module.frames, performance.now()]);
-    await sleep(5000);
-    const f1 = await page.evaluate(() => [Module.frames, performance.now()]);
-    const fps = (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
+    const frames0 = await page.evaluate(() => Module.frames);
+    const fps = await measureFps(page, 4);
+    const frames1 = await page.evaluate(() => Module.frames);
     const workMs = await page.evaluate(() => [...Module.workMs].sort((a, b) => a - b));
     console.log(`level 1 runs at ${fps.toFixed(1)} frames per second; the game's own work takes ` +
       `${workMs[workMs.length >> 1].toFixed(1)} ms a frame (median), the browser's drawing the rest`);
-    check(f1[0] > f0[0], 'the game keeps drawing frames', `${f1[0] - f0[0]} frames in 5 s`);
+    check(frames1 > frames0, 'the game keeps drawing frames', `${frames1 - frames0} frames`);
 
     const before = await savedProgress(page, scratch);
     check(before.level === 1 && before.starts === 1, 'a fresh browser starts level 1',
@@ -319,13 +355,86 @@ async function main() {
     const third = await savedProgress(page, scratch);
     check(third.level === 3, 'a reload keeps a later level', `level ${third.level}`);
 
+    // A browser without WebGL 2 is told so, and downloads nothing.
+    const noGlLog = [];
+    const requested = [];
+    const noGl = await freshPage(browser, noGlLog, async (p) => {
+      p.on('request', (r) => requested.push(r.url()));
+      await p.evaluateOnNewDocument(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+        };
+      });
+    });
+    await noGl.goto(url, { waitUntil: 'load' });
+    await sleep(500);
+    const noGlSays = await failureShown(noGl);
+    check(noGlSays.text === 'This game needs WebGL 2 — try another browser' &&
+      !requested.some((u) => /volley\.(wasm|data|js)/.test(u)),
+      'without WebGL 2 the page says so and downloads nothing', noGlSays.text);
+    await noGl.close();
+
+    // A failed download is said plainly, and the retry button starts the game.
+    const failLog = [];
+    let failWasm = true;
+    const failing = await freshPage(browser, failLog, async (p) => {
+      await p.setRequestInterception(true);
+      p.on('request', (r) => {
+        if (failWasm && /volley\.wasm/.test(r.url())) r.respond({ status: 503, body: '' });
+        else r.continue();
+      });
+    });
+    await failing.goto(url + '?fps=10', { waitUntil: 'load' });
+    await failing.waitForFunction(() => !document.getElementById('retry').hidden, { timeout: 30000 });
+    const failSays = await failureShown(failing);
+    check(failSays.text === 'Could not download volley.wasm (HTTP 503)' &&
+      failSays.button === 'Retry', 'a failed download says which file and offers a retry',
+      `${failSays.text} [${failSays.button}]`);
+    failWasm = false;
+    await failing.click('#retry');
+    await failing.waitForFunction(() => Module.started, { timeout: 60000 });
+    check(await failing.evaluate(() => Module.loadedShare === 1 && !!document.querySelector('#loading.done')),
+      'the retry downloads the game and it starts');
+    const capped = await measureFps(failing, 3);
+    check(capped > 7 && capped <= 10.5, '"?fps=10" caps the page at 10 frames a second',
+      `${capped.toFixed(1)} frames a second`);
+    await failing.close();
+
+    // Without IndexedDB the game plays, says once that progress is not kept,
+    // and logs nothing when it saves. Level 11 is measured here, which leaves
+    // the saved progress alone.
+    const noDbLog = [];
+    const noDb = await freshPage(browser, noDbLog, (p) => p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+    }));
+    await noDb.goto(url + '?level=11', { waitUntil: 'load' });
+    await noDb.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    const noticeText = await noDb.evaluate(() => document.getElementById('notice').textContent);
+    const fps11 = await measureFps(noDb, 3);
+    console.log(`level 11 runs at ${fps11.toFixed(1)} frames per second`);
+    const noDbBox = await (await noDb.$('#canvas')).boundingBox();
+    await drag(noDb, { x: noDbBox.x + noDbBox.width / 2, y: noDbBox.y + noDbBox.height * 0.7 },
+      { x: 0, y: noDbBox.height * 0.12 });
+    await playFor(noDb, 2);
+    const noDbProgress = await savedProgress(noDb, scratch);
+    const noDbErrors = noDbLog.filter((l) => /IndexedDB|IDBFS/.test(l));
+    check(noticeText === 'progress will not be kept in this browser' && noDbProgress.level === 11 &&
+      noDbErrors.length === 1 && noDbErrors[0].startsWith('warn'),
+      'without IndexedDB the game plays, keeps the session\'s progress and warns once',
+      `notice "${noticeText}", level ${noDbProgress.level}; ${noDbErrors.join(' | ')}`);
+    check(noDbLog.some((l) => l.startsWith('log: [info]')) && !noDbLog.some((l) => /^warn\w*: \[info\]/.test(l)),
+      'the game\'s info lines reach the console as plain lines, not warnings');
+    await noDb.close();
+    log.push(...failLog, ...noDbLog);
+
     const aborted = log.filter((l) => /^page error|Aborted|RuntimeError/.test(l));
     check(aborted.length === 0, 'the game ran without a crash', aborted.join(' | '));
     const errors = log.filter((l) => l.startsWith('[error]'));
     if (errors.length) console.log('the game logged errors:\n  ' + errors.join('\n  '));
   } finally {
     if (browser) await browser.close();
-    server.close();
+    server.kill();
     rmSync(profile, { recursive: true, force: true });
     rmSync(scratch, { recursive: true, force: true });
   }
