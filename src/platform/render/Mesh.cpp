@@ -6,8 +6,8 @@ namespace {
 
 // Segments around the y axis and steps of a quarter circle, by detail; 0
 // steps: each shape's own.
-constexpr int kSegments[kMeshDetails] = {24, 12, 8, 8};
-constexpr int kSteps[kMeshDetails] = {0, 3, 2, 1};
+constexpr int kSegments[kMeshDetails] = {24, 12, 8, 8, 4};
+constexpr int kSteps[kMeshDetails] = {0, 3, 2, 1, 1};
 
 // One ring of a surface of revolution: radius and height, and the outward
 // normal in the (radial, y) plane.
@@ -100,6 +100,13 @@ MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
     std::vector<Ring> rings;
     switch (kind) {
     case MeshKind::Cube:
+        if (detail == MeshDetail::Speck) {
+            Face(m, Vector3::right(), Vector3::up(), Vector3::forward(), 0.5f);
+            Face(m, Vector3::left(), Vector3::up(), Vector3::forward(), 0.5f);
+            for (Vector3& p : m.positions)
+                p.x = 0;
+            break;
+        }
         for (Vector3 n : {Vector3::right(), Vector3::left(), Vector3::up(), Vector3::down(),
                           Vector3::forward(), Vector3::back()}) {
             Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();

@@ -23,8 +23,11 @@ struct MeshData {
 
 // How finely round shapes are divided: coarse for figures a few dozen pixels
 // tall, tiny for a dozen or so, micro for a handful (a hand or an eye far
-// off); boxes, planes and quads are the same in all.
-enum class MeshDetail { Fine, Coarse, Tiny, Micro };
-inline constexpr int kMeshDetails = 4;
+// off), speck for a dot of a few pixels (four sides around). Boxes, planes and
+// quads are the same in all but speck, where a box is a flat card across y and
+// z seen from both sides: a thin plate (an arrow's vane) a few pixels thick at
+// most, turned so that its thin side lies along x.
+enum class MeshDetail { Fine, Coarse, Tiny, Micro, Speck };
+inline constexpr int kMeshDetails = 5;
 
 MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Fine);

@@ -1,5 +1,7 @@
 #include "platform/render/MeshBatches.h"
 
+#include "platform/render/DrawBudget.h"
+
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Render.h"
@@ -62,9 +64,28 @@ float BoundingRadius(MeshKind kind) {
     }
 }
 
-MeshInstance MakeInstance(const MeshRenderer& r) {
+// The axis (column) the model matrix stretches least.
+int ThinnestAxis(const Matrix4x4& model) {
+    int thin = 0;
+    for (int c = 1; c < 3; ++c)
+        if (AxisLength(model, c) < AxisLength(model, thin)) thin = c;
+    return thin;
+}
+
+// A thin plate's card lies across the model's y and z: its thin axis is
+// swapped into x (the card is seen from both sides, so the mirror does not matter).
+Matrix4x4 ModelFor(const BatchKey& key, const Matrix4x4& model) {
+    if (key.mesh != MeshKind::Cube || key.detail != MeshDetail::Speck) return model;
+    Matrix4x4 m = model;
+    const int thin = ThinnestAxis(model);
+    for (int j = 0; j < 4; ++j)
+        std::swap(m.m[0][j], m.m[thin][j]);
+    return m;
+}
+
+MeshInstance MakeInstance(const MeshRenderer& r, const Matrix4x4& model) {
     MeshInstance in;
-    std::memcpy(in.model, &r.object().localToWorldMatrix().m[0][0], sizeof in.model);
+    std::memcpy(in.model, &model.m[0][0], sizeof in.model);
     const Material& m = r.material();
     const Color c = m.color, e = m.emissive;
     const float color[4] = {c.r, c.g, c.b, m.transparent ? c.a : 1.0f};
@@ -78,8 +99,17 @@ MeshInstance MakeInstance(const MeshRenderer& r) {
 
 MeshDetail DetailFor(MeshKind kind, const Matrix4x4& model, const Camera& camera, int frameHeight,
                      float distance) {
+    const float perUnit = PixelsPerUnit(camera, frameHeight, distance);
+    if (kind == MeshKind::Cube) {
+        float sides[3] = {AxisLength(model, 0), AxisLength(model, 1), AxisLength(model, 2)};
+        std::sort(sides, sides + 3);
+        const bool plate = sides[0] * kPlateThinness <= sides[1];
+        return plate && sides[0] * perUnit < kCardBelowPixels ? MeshDetail::Speck
+                                                              : MeshDetail::Fine;
+    }
     if (!HasCoarseForm(kind)) return MeshDetail::Fine;
-    const float pixels = RoundSize(kind, model) * PixelsPerUnit(camera, frameHeight, distance);
+    const float pixels = RoundSize(kind, model) * perUnit;
+    if (pixels < kSpeckBelowPixels) return MeshDetail::Speck;
     if (pixels < kMicroBelowPixels) return MeshDetail::Micro;
     if (pixels < kTinyBelowPixels) return MeshDetail::Tiny;
     if (pixels < kCoarseBelowPixels) return MeshDetail::Coarse;
@@ -119,18 +149,24 @@ bool MeshBatches::Add(const MeshRenderer& r, uint32_t texture) {
         if (p[0] * at.x + p[1] * at.y + p[2] * at.z + p[3] < -radius) return false;
 
     const float distance = Vector3::Distance(eye_, at);
+    // Nor is one that would cover less than a pixel.
+    if (2 * radius * PixelsPerUnit(*camera_, frameHeight_, distance) < kHiddenBelowPixels)
+        return false;
     const BatchKey key{r.mesh, texture, DetailFor(r.mesh, model, *camera_, frameHeight_, distance)};
+    const MeshInstance instance = MakeInstance(r, ModelFor(key, model));
     if (r.material().transparent) {
-        transparent_.push_back({distance, key, MakeInstance(r)});
+        transparent_.push_back({distance, key, instance});
         return true;
     }
     auto [it, added] = batchOf_.try_emplace(key, opaque_.size());
     if (added) opaque_.push_back({key, {}});
-    opaque_[it->second].items.push_back({distance, MakeInstance(r)});
+    opaque_[it->second].items.push_back({distance, instance});
     return true;
 }
 
 void MeshBatches::Order() {
+    KeepNearest(transparent_, kTransparentMeshBudget,
+                [](const Transparent& t) { return t.distance; });
     for (Batch& b : opaque_) {
         std::stable_sort(b.items.begin(), b.items.end(),
                          [](const Item& a, const Item& c) { return a.distance < c.distance; });

@@ -44,8 +44,14 @@ struct DrawRun {
     size_t first = 0, count = 0;
 };
 
-// Round shapes fewer pixels across than these get coarse, tiny and micro meshes.
-inline constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20, kMicroBelowPixels = 8;
+// Round shapes fewer pixels across than these get coarse, tiny, micro and speck meshes.
+inline constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20, kMicroBelowPixels = 8,
+                       kSpeckBelowPixels = 5;
+// A box whose thinnest side is this many times thinner than the next is a
+// plate; one less than kCardBelowPixels thick on screen is drawn as a card.
+inline constexpr float kPlateThinness = 4, kCardBelowPixels = 3;
+// A mesh whose bounds are fewer pixels across than this is not drawn.
+inline constexpr float kHiddenBelowPixels = 1;
 
 // The detail a renderer's mesh is drawn at, `distance` from `camera` in a
 // frame `frameHeight` pixels high.
@@ -58,12 +64,13 @@ public:
     // `frameHeight` pixels high; forgets the last frame's meshes.
     void Begin(const Camera& camera, const Matrix4x4& viewProj, int frameHeight);
     // Files `renderer` with its texture, unless its mesh lies wholly outside
-    // the view; false when it was left out.
+    // the view or would cover less than a pixel; false when it was left out.
     bool Add(const MeshRenderer& renderer, uint32_t texture);
     // Puts the collected meshes in draw order: the opaque ones near to far
     // within each batch and batch by batch from each one's nearest (so the
     // depth test turns away what lies behind before it is shaded), then the
-    // transparent ones far to near, neighbours that share a key in one run.
+    // transparent ones far to near, neighbours that share a key in one run;
+    // only the kTransparentMeshBudget nearest transparent ones are kept.
     void Order();
 
     // After Order: every instance of the frame, opaque runs first.

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/DebugLineGeometry.h"
+#include "platform/render/DrawBudget.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/Mesh.h"
@@ -84,6 +85,11 @@ struct Renderer::Impl {
     TextureCache images; // textures made in code
     std::vector<std::function<void(World&, std::vector<Billboard>&)>> billboardSources;
     std::vector<Billboard> billboards;
+    struct NearTrail {
+        float distance;
+        const TrailRenderer* trail;
+    };
+    std::vector<NearTrail> trails; // of the frame, the nearest kept
     std::function<void(int, int)> overlay;
     std::function<void(World&, int, int, UiDrawList&)> uiPass;
     UiDrawList uiList;
@@ -118,7 +124,8 @@ struct Renderer::Impl {
     void DrawOpaque(const FrameView& view);
     // Transparent: blob shadows on the floor, then the transparent meshes far to near.
     void DrawTransparent(const FrameView& view);
-    // Sprites: lines, trails, debug lines, billboards and text labels.
+    // Sprites: lines, trails, debug lines, billboards and text labels; the
+    // nearest trails and billboards within their budgets.
     void DrawSpritePass(const FrameView& view);
     // UI: the screen-space UI, then the overlay, over the 3D scene.
     void DrawUi(World& world);
@@ -425,7 +432,13 @@ void Renderer::Impl::AddRibbons(const FrameView& view) {
         AddRibbon(sprites, points, widths, colors, viewer);
     });
     const float now = float(view.world.clock().time);
+    trails.clear();
     view.world.components().ForEach<TrailRenderer>([&](TrailRenderer& t) {
+        trails.push_back({Vector3::Distance(viewer.position, t.object().position()), &t});
+    });
+    KeepNearest(trails, kTrailBudget, [](const NearTrail& n) { return n.distance; });
+    for (const NearTrail& near : trails) {
+        const TrailRenderer& t = *near.trail;
         points.clear();
         widths.clear();
         colors.clear();
@@ -437,18 +450,20 @@ void Renderer::Impl::AddRibbons(const FrameView& view) {
             colors.push_back(Color::Lerp(t.startColor, t.endColor, age));
         }
         AddRibbon(sprites, points, widths, colors, viewer);
-    });
+    }
     AddDebugLines(sprites, camera);
 }
 
 void Renderer::Impl::AddBillboards(const FrameView& view) {
     const Vector3 right = view.camera.object().right(), up = view.camera.object().up();
-    for (auto& source : billboardSources) {
-        billboards.clear();
+    const Vector3 eye = view.camera.object().position();
+    billboards.clear();
+    for (auto& source : billboardSources)
         source(view.world, billboards);
-        for (const Billboard& b : billboards)
-            AddQuad(sprites, b.position, right * (b.size * 0.5f), up * (b.size * 0.5f), b.color);
-    }
+    KeepNearest(billboards, kBillboardBudget,
+                [&](const Billboard& b) { return (b.position - eye).sqrMagnitude(); });
+    for (const Billboard& b : billboards)
+        AddQuad(sprites, b.position, right * (b.size * 0.5f), up * (b.size * 0.5f), b.color);
 }
 
 void Renderer::Impl::AddLabels(const FrameView& view) {

@@ -1,9 +1,11 @@
+#include "platform/render/DrawBudget.h"
 #include "platform/render/MeshBatches.h"
 #include "platform/render/Render.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -80,6 +82,12 @@ TEST_F(MeshBatchesTest, RoundMeshesGetCoarserAsTheyShrinkOnScreen) {
         {MeshKind::Cube, Vector3::one(), 200, MeshDetail::Fine},        // one form only
         {MeshKind::Cylinder, {0.05f, 3, 0.05f}, 10, MeshDetail::Micro}, // a shaft, by its width
         {MeshKind::Torus, Vector3::one(), 20, MeshDetail::Fine},        // 1.3 across: 72
+        {MeshKind::Sphere, {0.2f, 0.2f, 0.2f}, 50, MeshDetail::Speck},  // 4.4
+        // An arrow's vane: a card once it is under 3 pixels thick (8.9 at 2.5,
+        // 2.2 at 10), a box that is not a plate never.
+        {MeshKind::Cube, {0.3f, 0.02f, 0.26f}, 2.5f, MeshDetail::Fine},
+        {MeshKind::Cube, {0.3f, 0.02f, 0.26f}, 10, MeshDetail::Speck},
+        {MeshKind::Cube, {0.1f, 0.1f, 0.3f}, 100, MeshDetail::Fine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
@@ -93,6 +101,65 @@ TEST_F(MeshBatchesTest, RoundMeshesGetCoarserAsTheyShrinkOnScreen) {
             batches.opaqueRuns()[0].key.detail,
             DetailFor(c.kind, r->object().localToWorldMatrix(), *camera, kFrameHeight, c.distance));
     }
+}
+
+TEST_F(MeshBatchesTest, AThinPlateDrawnAsACardHasItsThinAxisTurnedIntoX) {
+    struct Case {
+        Vector3 scale;
+        int thin; // the model axis that ends in the card's x
+    };
+    const Case cases[] = {
+        {{0.3f, 0.02f, 0.26f}, 1}, {{0.02f, 0.3f, 0.26f}, 0}, {{0.3f, 0.26f, 0.02f}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thin);
+        Begin();
+        MeshRenderer* r = Mesh(MeshKind::Cube, {0, 0, 10}, c.scale);
+        ASSERT_TRUE(batches.Add(*r, 1));
+        batches.Order();
+        ASSERT_EQ(batches.opaqueRuns()[0].key.detail, MeshDetail::Speck);
+        const Matrix4x4& model = r->object().localToWorldMatrix();
+        const float* drawn = batches.instances()[0].model;
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(drawn[j], model.m[c.thin][j]);
+            EXPECT_EQ(drawn[4 * c.thin + j], model.m[0][j]);
+            EXPECT_EQ(drawn[12 + j], model.m[3][j]); // where it is stays
+        }
+    }
+}
+
+TEST_F(MeshBatchesTest, MeshesUnderAPixelAreLeftOut) {
+    // A unit cube's bounds are 1.73 across: 1.9 pixels at 1000 (inside the far
+    // plane), and a cube a tenth of it 1.9 at 100 and 0.96 at 200.
+    struct Case {
+        float scale, distance;
+        bool drawn;
+    };
+    const Case cases[] = {{1, 990, true}, {0.1f, 100, true}, {0.1f, 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Begin();
+        EXPECT_EQ(
+            batches.Add(*Mesh(MeshKind::Cube, {0, 0, c.distance}, Vector3::one() * c.scale), 1),
+            c.drawn);
+    }
+}
+
+TEST_F(MeshBatchesTest, OnlyTheNearestTransparentMeshesWithinTheBudgetAreDrawn) {
+    Begin();
+    // 167 spheres 0.1 apart from 5 on, added in a shuffled order (37 steps
+    // round 167 visit each once) so that no order of adding keeps the nearest by chance.
+    const size_t all = 167;
+    ASSERT_LT(kTransparentMeshBudget, all);
+    for (size_t i = 0; i < all; ++i) {
+        const float z = 5 + 0.1f * float(i * 37 % all);
+        batches.Add(*Mesh(MeshKind::Sphere, {0, 0, z}, Vector3::one() * 0.5f, true), 1);
+    }
+    batches.Order();
+    std::vector<float> z = DepthsDrawn();
+    ASSERT_EQ(z.size(), kTransparentMeshBudget);
+    EXPECT_TRUE(std::is_sorted(z.rbegin(), z.rend())); // still far to near
+    EXPECT_NEAR(z.back(), 5, 1e-4f);
+    EXPECT_NEAR(z.front(), 5 + 0.1f * float(kTransparentMeshBudget - 1), 1e-3f);
 }
 
 TEST_F(MeshBatchesTest, OpaqueBatchesGoNearToFarAndTransparentMeshesFarToNear) {

@@ -22,9 +22,10 @@ const MeshCase kCases[] = {
 };
 
 TEST(ProceduralMesh, EveryKindIsClosedWellFormedAndFacesOutward) {
-    for (MeshDetail detail :
-         {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny, MeshDetail::Micro})
+    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny,
+                              MeshDetail::Micro, MeshDetail::Speck})
         for (const MeshCase& c : kCases) {
+            if (c.kind == MeshKind::Cube && detail == MeshDetail::Speck) continue; // a card
             SCOPED_TRACE(*EnumInfoOf<MeshKind>::Get().NameOf(int(c.kind)) + " detail " +
                          std::to_string(int(detail)));
             MeshData m = BuildMesh(c.kind, detail);
@@ -69,12 +70,39 @@ TEST(ProceduralMesh, CoarserFormsOfRoundShapesHaveFewerTriangles) {
         EXPECT_LE(coarse * 2, BuildMesh(kind).triangleCount());
         const int tiny = BuildMesh(kind, MeshDetail::Tiny).triangleCount();
         EXPECT_LT(tiny, coarse);
-        EXPECT_LE(BuildMesh(kind, MeshDetail::Micro).triangleCount(), tiny);
+        const int micro = BuildMesh(kind, MeshDetail::Micro).triangleCount();
+        EXPECT_LE(micro, tiny);
+        EXPECT_LT(BuildMesh(kind, MeshDetail::Speck).triangleCount(), micro);
     }
+    // A dot of a few pixels: an octahedron.
+    EXPECT_EQ(BuildMesh(MeshKind::Sphere, MeshDetail::Speck).triangleCount(), 8);
     // Figures' heads, hands and limbs far off: a third to a half of the tiny form.
     EXPECT_EQ(BuildMesh(MeshKind::Sphere, MeshDetail::Micro).triangleCount(), 16);
     EXPECT_EQ(BuildMesh(MeshKind::Capsule, MeshDetail::Micro).triangleCount(), 32);
     EXPECT_EQ(BuildMesh(MeshKind::Cube, MeshDetail::Tiny).triangleCount(), 12);
+}
+
+TEST(ProceduralMesh, ABoxAsASpeckIsACardAcrossYAndZFacingBothWays) {
+    const MeshData m = BuildMesh(MeshKind::Cube, MeshDetail::Speck);
+    ASSERT_EQ(m.triangleCount(), 4);
+    Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    for (Vector3 p : m.positions) {
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    EXPECT_EQ(lo, Vector3(0, -0.5f, -0.5f));
+    EXPECT_EQ(hi, Vector3(0, 0.5f, 0.5f));
+    // Two triangles face +x and two -x, each wound the way its normals point.
+    float facing = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        const Vector3 cross =
+            Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        EXPECT_GT(Vector3::Dot(cross, m.normals[a]), 0) << "triangle " << t / 3;
+        EXPECT_EQ(std::fabs(m.normals[a].x), 1.0f);
+        facing += m.normals[a].x;
+    }
+    EXPECT_EQ(facing, 0);
 }
 
 TEST(ProceduralMesh, FlatShapesFaceTheDocumentedWay) {

@@ -2,6 +2,7 @@
 #include "platform/core/Scene.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ParticleSystemSimulator.h"
+#include "platform/render/DrawBudget.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -300,6 +301,31 @@ TEST_F(RendererTest, BillboardsHandedToTheRendererAreDrawnFacingTheCamera) {
     ExpectColour(pixelOf({-1, 0, 6}), {255, 0, 0}, 20);
     ExpectColour(pixelOf({1, 0, 6}), {0, 0, 255}, 20);
     ExpectColour(pixelOf({-1, 1.2f, 6}), {0, 255, 0}); // the disc's radius is 0.75
+}
+
+TEST_F(RendererTest, BillboardsPastTheBudgetAreTheFarthestLeftOut) {
+    // A blue disc behind a crowd of specks: drawn while the crowd leaves room
+    // in the budget, left out once the crowd fills it.
+    LoadJson(SceneJson(""));
+    size_t crowd = 0;
+    renderer->AddBillboards([&crowd](World&, std::vector<Billboard>& out) {
+        out.push_back({{0, 0, 6}, 1.5f, Color::blue()});
+        for (size_t i = 0; i < crowd; ++i)
+            out.push_back({{-1, -1, 3}, 0.01f, Color::red()});
+    });
+    for (size_t n : {kBillboardBudget - 1, kBillboardBudget}) {
+        SCOPED_TRACE(n);
+        crowd = n;
+        world->Step();
+        Camera* camera = Camera::main();
+        ASSERT_TRUE(camera);
+        const Vector3 s = camera->WorldToScreenPoint({0, 0, 6});
+        const auto pixel = At(int(s.x), kH - 1 - int(s.y));
+        if (n < kBillboardBudget)
+            ExpectColour(pixel, {0, 0, 255}, 20);
+        else
+            ExpectColour(pixel, {0, 255, 0}, 20); // the sky
+    }
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
