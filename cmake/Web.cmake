@@ -63,7 +63,8 @@ endif()
 # files and compressed copies of each.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(volley_page_srcs "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/volley-page.js"
-  "${CMAKE_SOURCE_DIR}/web/package-web.py")
+  "${CMAKE_SOURCE_DIR}/web/volley.webmanifest" "${CMAKE_SOURCE_DIR}/web/service-worker.js"
+  "${CMAKE_SOURCE_DIR}/web/package-web.py" "${CMAKE_SOURCE_DIR}/web/volley_icons.py")
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/volley-files.json"
   COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/web/package-web.py"
     "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:volley>"

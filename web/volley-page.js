@@ -259,6 +259,12 @@
   }
   load();
 
+  // A copy of this build is kept for the next visit without a network.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch((e) =>
+      console.warn('volley: the game cannot be kept for offline play: ' + e.message));
+  }
+
   // A closed or hidden tab loses nothing: the last changes are copied over.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') syncData();

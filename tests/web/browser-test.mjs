@@ -195,6 +195,8 @@ async function freshPage(browser, lines, setup) {
   const page = await browser.newPage();
   page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  // Its own downloads, not the offline copy the first page keeps.
+  await page.setBypassServiceWorker(true);
   if (setup) await setup(page);
   return page;
 }
@@ -427,6 +429,26 @@ async function main() {
       'the game\'s info lines reach the console as plain lines, not warnings');
     await noDb.close();
     log.push(...failLog, ...noDbLog);
+
+    // Offline: once the page has kept its copy, the server goes away; a
+    // reload still opens the game at the saved level and a shot still flies.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    const gone = new Promise((ok) => server.once('exit', ok));
+    server.kill();
+    await gone;
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    await playFor(page, 1);
+    box = await (await page.$('#canvas')).boundingBox();
+    const offlineBefore = await page.screenshot({ clip: box });
+    await drag(page, { x: box.x + box.width / 2, y: box.y + box.height * 0.7 }, { x: 0, y: box.height * 0.12 });
+    await playFor(page, 2.5);
+    const offlineShot = await changedShare(page, offlineBefore, await page.screenshot({ clip: box }), 0, 0.15);
+    const offline = await savedProgress(page, scratch);
+    check(offline.level === 3 && offlineShot > 0.002,
+      'with no server the page opens from its offline copy, keeps the save and plays a shot',
+      `level ${offline.level}, the HUD band changed ${(100 * offlineShot).toFixed(2)}%`);
 
     const aborted = log.filter((l) => /^page error|Aborted|RuntimeError/.test(l));
     check(aborted.length === 0, 'the game ran without a crash', aborted.join(' | '));
