@@ -7,7 +7,6 @@
 #include "arena/Platform.h"
 #include "arena/PlatformCluster.h"
 #include "arena/PlatformManager.h"
-#include "flow/StartingLevel.h"
 #include "platform/render/Render.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +15,7 @@ TEST(GateLabelsInPlay, OnlyTheClusterInPlayShowsItsGateLabelsFrameByFrame) {
     TestWorld tw(1, 1.0 / 30);
     GameMainScene main;
     main.Open(tw, kPhone);
-    ASSERT_TRUE(SetStartLevel(1));
-    for (int frame = 0; frame < 150 && !PlatformManager::instance; ++frame)
-        tw.Step();
-    ASSERT_TRUE(PlatformManager::instance);
+    ASSERT_TRUE(main.StartLevel(1));
     tw.Step(3);
     SceneObject& manager = PlatformManager::instance->object();
     ASSERT_GE(manager.childCount(), 2);

@@ -5,7 +5,6 @@
 #include "arena/Platform.h"
 #include "arena/PlatformManager.h"
 #include "arena/PlayerMove.h"
-#include "flow/StartingLevel.h"
 #include "platform/render/Render.h"
 #include "ui/GameMainScene.h"
 
@@ -58,11 +57,7 @@ TEST(ViewCheck, FindsALiftedBadgeUnderTheHudInALevel) {
     TestWorld tw(1, 1.0 / 30);
     GameMainScene main;
     main.Open(tw, kPhone);
-    ASSERT_TRUE(SetStartLevel(1));
-    for (int frame = 0; frame < 150 && !(PlatformManager::instance && PlayerMove::instance);
-         ++frame)
-        tw.Step();
-    ASSERT_TRUE(PlatformManager::instance) << "level 1 loaded";
+    ASSERT_TRUE(main.StartLevel(1));
     tw.StepSeconds(2);
     EXPECT_EQ(CheckViewNow(tw.world()), std::vector<std::string>{});
 

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "app/Engine.h"
+#include "arena/PlatformManager.h"
+#include "arena/PlayerMove.h"
+#include "flow/StartingLevel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Json.h"
@@ -54,6 +57,16 @@ public:
     }
     ~GameMainScene() {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // Starts level `level` through the game's own flow and steps until it has
+    // loaded (at most 200 frames); false when it did not.
+    bool StartLevel(int level) {
+        if (!SetStartLevel(level)) return false;
+        for (int frame = 0; frame < 200 && !(PlatformManager::instance && PlayerMove::instance);
+             ++frame)
+            world_->Step();
+        return PlatformManager::instance && PlayerMove::instance;
     }
 
     // The object at `path` below the main scene's canvas ("Safe Area/HUD").

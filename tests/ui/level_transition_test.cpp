@@ -7,7 +7,6 @@
 #include "arena/PlatformManager.h"
 #include "camera/CameraArrowsFollow.h"
 #include "flow/GameC.h"
-#include "flow/StartingLevel.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vcam/CameraBrain.h"
@@ -38,10 +37,7 @@ TEST(LevelTransition, TheFaderStaysClosedUntilTheNewLevelsStartViewFrameByFrame)
     TestWorld tw;
     GameMainScene main;
     main.Open(tw, kPhone);
-    ASSERT_TRUE(SetStartLevel(1));
-    for (int frame = 0; frame < 200 && !PlatformManager::instance; ++frame)
-        tw.Step();
-    ASSERT_TRUE(PlatformManager::instance);
+    ASSERT_TRUE(main.StartLevel(1));
     tw.StepSeconds(3); // level 1 is in play, uncovered, its camera settled
     ASSERT_EQ(FaderAlpha(main), 0);
     Camera* camera = Camera::main();
