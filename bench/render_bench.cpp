@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 namespace {
@@ -122,8 +124,11 @@ void LevelFrames(benchmark::State& state) {
         cam->SetEulerAngles({20, 0, 0});
         cam->AddBehaviour<Camera>();
     }
+    // VOLLEY_BENCH_SHOT=FILE keeps the frames offscreen and writes the 20th
+    // (the worst volley at its first gates) as a PNG.
+    const char* shot = std::getenv("VOLLEY_BENCH_SHOT");
     RendererOptions options;
-    options.keepFrame = false;
+    options.keepFrame = shot != nullptr;
     auto renderer = Renderer::Create(*window, options, &error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
@@ -132,11 +137,13 @@ void LevelFrames(benchmark::State& state) {
     Renderer& r = v.world->AddSystem(std::move(renderer));
     InstallRenderPasses(r, *v.world);
     HandViewCamera(r, *v.world);
-    int n = 0;
+    int n = 0, drawn = 0;
     for (auto _ : state) {
         v.world->Frame(1.0 / 60);
         window->Present();
         window->PumpEvents();
+        if (shot && ++drawn == 20 && !r.Screenshot(shot, &error))
+            state.SkipWithError(error.c_str());
         if (level == 0 && ++n == bench::kFramesPerVolley) {
             v.Reset();
             n = 0;

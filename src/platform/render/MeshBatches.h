@@ -48,8 +48,9 @@ struct DrawRun {
 inline constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20, kMicroBelowPixels = 8,
                        kSpeckBelowPixels = 5;
 // A box whose thinnest side is this many times thinner than the next is a
-// plate; one less than kCardBelowPixels thick on screen is drawn as a card.
-inline constexpr float kPlateThinness = 4, kCardBelowPixels = 3;
+// plate; one less than kCardBelowPixels thick on screen is drawn as a card
+// (thicker, a vane seen edge-on from behind its arrow still shows as a line).
+inline constexpr float kPlateThinness = 4, kCardBelowPixels = 0.25f;
 // A mesh whose bounds are fewer pixels across than this is not drawn.
 inline constexpr float kHiddenBelowPixels = 1;
 

@@ -83,10 +83,10 @@ TEST_F(MeshBatchesTest, RoundMeshesGetCoarserAsTheyShrinkOnScreen) {
         {MeshKind::Cylinder, {0.05f, 3, 0.05f}, 10, MeshDetail::Micro}, // a shaft, by its width
         {MeshKind::Torus, Vector3::one(), 20, MeshDetail::Fine},        // 1.3 across: 72
         {MeshKind::Sphere, {0.2f, 0.2f, 0.2f}, 50, MeshDetail::Speck},  // 4.4
-        // An arrow's vane: a card once it is under 3 pixels thick (8.9 at 2.5,
-        // 2.2 at 10), a box that is not a plate never.
-        {MeshKind::Cube, {0.3f, 0.02f, 0.26f}, 2.5f, MeshDetail::Fine},
-        {MeshKind::Cube, {0.3f, 0.02f, 0.26f}, 10, MeshDetail::Speck},
+        // An arrow's vane: a card once it is under a quarter of a pixel thick
+        // (0.27 at 80, 0.22 at 100), a box that is not a plate never.
+        {MeshKind::Cube, {0.3f, 0.02f, 0.26f}, 80, MeshDetail::Fine},
+        {MeshKind::Cube, {0.3f, 0.02f, 0.26f}, 100, MeshDetail::Speck},
         {MeshKind::Cube, {0.1f, 0.1f, 0.3f}, 100, MeshDetail::Fine},
     };
     for (const Case& c : cases) {
@@ -113,7 +113,7 @@ TEST_F(MeshBatchesTest, AThinPlateDrawnAsACardHasItsThinAxisTurnedIntoX) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thin);
         Begin();
-        MeshRenderer* r = Mesh(MeshKind::Cube, {0, 0, 10}, c.scale);
+        MeshRenderer* r = Mesh(MeshKind::Cube, {0, 0, 100}, c.scale);
         ASSERT_TRUE(batches.Add(*r, 1));
         batches.Order();
         ASSERT_EQ(batches.opaqueRuns()[0].key.detail, MeshDetail::Speck);
