@@ -23,12 +23,13 @@ set_source_files_properties("${CMAKE_SOURCE_DIR}/src/app/main.cpp"
 set(volley_web_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 
 # The page: WebGL 2 through SDL, fetch for the internet check, IndexedDB for
-# saved progress, and the game's data (assets and fonts) in one package,
-# placed where the native build finds them.
+# saved progress, and the game's data in one package: the assets at
+# /volley/assets (the page passes --assets), which keeps the builder's folder
+# names out of the download, and the fonts where Debian keeps them.
 set(volley_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
-set(volley_preload "SHELL:--preload-file ${VOLLEY_ASSETS_DIR}@${VOLLEY_ASSETS_DIR}")
+set(volley_preload "SHELL:--preload-file ${VOLLEY_ASSETS_DIR}@/volley/assets")
 foreach(f ${volley_fonts})
   list(APPEND volley_preload "SHELL:--preload-file ${f}@${f}")
 endforeach()

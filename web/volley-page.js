@@ -97,7 +97,8 @@
 
   // "?level=N" starts at level N and saves it, as the game's --level does;
   // nothing else from the address reaches the game.
-  const args = ['--data-dir', DATA_DIR];
+  // The data package holds the assets at /volley/assets.
+  const args = ['--data-dir', DATA_DIR, '--assets', '/volley/assets'];
   const level = params.get('level');
   if (level !== null && /^[1-9][0-9]{0,3}$/.test(level)) args.push('--level', level);
   // Frames a second the page draws at most: 60 unless "?fps=N" says otherwise.

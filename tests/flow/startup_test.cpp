@@ -66,6 +66,7 @@ TEST_F(StartUpTest, TheStartLevelIsStoredBeforeTheFirstFrame) {
     world->Step(12);
     EXPECT_EQ(events, (std::vector<std::string>{"init @2", "loading 3 @2", "loaded 3 @5"}));
     EXPECT_EQ(LevelScenes(), std::vector<std::string>{"level3"});
+    EXPECT_TRUE(world->LogContains(LogLevel::Info, "StartLevel: Level_3"));
 }
 
 TEST_F(StartUpTest, WithoutASaveSystemTheStartLevelIsRefused) {

@@ -230,6 +230,10 @@ async function main() {
   }
   const { server, url } = await serve(buildDir);
   printSizes();
+  // The download names no folder of the machine that built it.
+  const source = fileURLToPath(new URL('../..', import.meta.url)).replace(/\/$/, '');
+  const leaks = ['volley.data', 'volley.js'].filter((f) => readFileSync(join(buildDir, f)).includes(source));
+  check(leaks.length === 0, 'the data package holds no path of the build machine', leaks.join(', '));
   const profile = mkdtempSync(join(tmpdir(), 'volley-browser-'));
   const scratch = mkdtempSync(join(tmpdir(), 'volley-store-'));
   let browser;
