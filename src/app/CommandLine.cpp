@@ -94,6 +94,7 @@ std::string ReadLevels(std::string_view name, std::string_view text, int& first,
 std::string BotSwitchesConflict(const Options& o) {
     if (!o.autoplay && o.firstLevel > 0) return "--levels needs --autoplay";
     if (!o.autoplay && !o.reportFile.empty()) return "--report needs --autoplay";
+    if (!o.autoplay && o.skill != "expert") return "--skill needs --autoplay";
     if (o.firstLevel > 0 && o.level > 0) return "--level and --levels cannot go together";
     if (!o.replayFile.empty() && (o.autoplay || !o.inputFile.empty() || o.level > 0))
         return "--replay plays the recorded input from the recorded level: it takes no "
@@ -191,6 +192,14 @@ const Switch kSwitches[] = {
     {"--levels", "A-B", "with --autoplay: play levels A to B once each, then quit",
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadLevels(n, v, o.firstLevel, o.lastLevel);
+     }},
+    {"--skill", "S",
+     "with --autoplay: the bot aims as an expert (default), casual or novice player",
+     [](Options& o, std::string_view n, std::string_view v) {
+         if (v.empty() || v.find_first_of(" \t\r\n") != std::string_view::npos)
+             return Needs(n, "a skill name (expert, casual, novice)", v);
+         o.skill = v;
+         return std::string();
      }},
     {"--report", "FILE", "with --autoplay: write the per-level report (JSON) to FILE",
      [](Options& o, std::string_view, std::string_view v) {

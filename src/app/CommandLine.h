@@ -20,6 +20,7 @@ struct Options {
     std::string scene;                     // a scene to open instead of the main scene
     bool qa = false;                       // offer the testers' level console in a release build
     bool autoplay = false;                 // the bot plays
+    std::string skill = "expert";          // how well the bot aims (see assets/bot/skills.json)
     int firstLevel = -1, lastLevel = -1;   // --levels A-B: the bot plays these; -1 = not given
     std::string reportFile;                // the bot's per-level report (JSON)
     std::string recordFile;                // write a recording of the run here

@@ -231,6 +231,14 @@ int RunGame(const Options& given) {
     settings.recordFile = options.recordFile;
     settings.stateHashEvery = options.stateHashEvery;
     settings.seed = options.seed;
+    if (options.autoplay && options.skill != "expert") {
+        Skill skill;
+        std::string error;
+        const std::string assets =
+            options.assetsDir.empty() ? VOLLEY_ASSETS_DIR : options.assetsDir;
+        if (!LoadSkill(assets, options.skill, skill, error)) return Fail(error, 2);
+        settings.skill = skill;
+    }
     settings.safeTop = int(options.safeTop);
     settings.safeBottom = int(options.safeBottom);
     settings.replay = replay;

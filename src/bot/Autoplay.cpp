@@ -92,7 +92,9 @@ bool Body(const SceneObject& o, ShotTarget& t) {
 } // namespace
 
 Autoplay::Autoplay(AutoplaySettings settings, InputRecorder& input)
-    : settings_(settings), input_(input), wallStart_(std::chrono::steady_clock::now()) {}
+    : settings_(settings), input_(input), wallStart_(std::chrono::steady_clock::now()) {
+    if (settings_.skill) person_.emplace(*settings_.skill, settings_.seed);
+}
 
 Autoplay::~Autoplay() {
     if (deathEvent_) deathEvent_->Remove(deathSubscription_);
@@ -412,9 +414,17 @@ void Autoplay::StartAim(World& world, Bow& bow) {
             targets = Targets(world);
             break;
         }
-    const ShotChoice choice = targets.empty() ? ShotChoice{{0, std::round(radius_ / 2)}, {}}
-                                              : ChooseShot(aim, targets, int(radius_));
+    std::vector<ShotChoice> coarse;
+    const ShotChoice choice =
+        targets.empty() ? ShotChoice{{0, std::round(radius_ / 2)}, {}}
+                        : ChooseShot(aim, targets, int(radius_), person_ ? &coarse : nullptr);
     offset_ = choice.offset;
+    if (person_) {
+        offset_ = person_->Choose(choice, coarse);
+        placed_ = false;
+        hurried_ = person_->Hurried();
+        reaction_ = person_->Reaction();
+    }
     lastTarget_ = choice.score.mainTarget >= 0 ? targets[choice.score.mainTarget].id : 0;
     refinements_ = 0;
     Feed([this, p = pressAt_](World& w) { input_.PointerPress(w, 0, p); });
@@ -438,6 +448,16 @@ void Autoplay::Hold(World& world, Bow& bow) {
         off = std::max(off, Quaternion::Angle(player->localRotation(),
                                               Quaternion::Euler(pitch * -0.5f, yaw * 0.5f, 0)));
     const double held = now - phaseTime_;
+    // A person in a hurry lets go early, wherever the bow points.
+    if (person_ && hurried_ && held >= person_->skill().hurriedHold) return Release(world, &bow);
+    // Once the person's finger has made its error, the release follows a
+    // reaction time after the bow is on the aim.
+    if (person_ && placed_) {
+        if ((off < kSettledDegrees && held >= kLeastHold + reaction_) ||
+            held > kLongestHold + reaction_)
+            Release(world, &bow);
+        return;
+    }
     if (!((off < kSettledDegrees && held >= kLeastHold) || held > kLongestHold)) return;
 
     // Once on the aim, the bow is drawn: look again from where the arrow really sits.
@@ -456,6 +476,14 @@ void Autoplay::Hold(World& world, Bow& bow) {
                 return;
             }
         }
+    }
+    // A person then sees the preview and moves the finger onto it, off by a little.
+    if (person_) {
+        placed_ = true;
+        offset_ = person_->Place(offset_, radius_);
+        Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerMove(w, 0, p); });
+        phaseTime_ = now;
+        return;
     }
     Release(world, &bow);
 }

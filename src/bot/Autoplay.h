@@ -9,6 +9,7 @@
 #pragma once
 
 #include "bot/LevelReport.h"
+#include "bot/PlayerModel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector2.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,10 @@ struct ShotTarget;
 
 struct AutoplaySettings {
     int firstLevel = 1;
-    int lastLevel = 0;         // 0: play on without end
-    double levelTimeout = 300; // game seconds before a level counts as lost
+    int lastLevel = 0;          // 0: play on without end
+    double levelTimeout = 300;  // game seconds before a level counts as lost
+    std::optional<Skill> skill; // none: the expert, the shot search's own best aim
+    uint64_t seed = 1;          // the run's seed, which the skill's draws come from
 };
 
 class Autoplay : public WorldSystem {
@@ -96,7 +100,11 @@ private:
     float radius_ = 0;
     int refinements_ = 0;
     bool heldOnce_ = false;
-    bool releaseFed_ = false; // a release that may fire went out for the next frame
+    std::optional<PlayerModel> person_; // the skill that aims, unless the expert plays
+    bool hurried_ = false;              // this shot is let go early
+    bool placed_ = false;               // the finger has made its error on this shot
+    double reaction_ = 0;               // seconds this shot is held once on aim
+    bool releaseFed_ = false;           // a release that may fire went out for the next frame
 
     // Clicks: where the pointer is down and when it goes up.
     bool clicking_ = false;

@@ -189,6 +189,10 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
             if (value != "0" && value != "1")
                 return fail("expected 0 or 1 after '" + std::string(key) + "'");
             (key == "qa" ? header.testerTools : header.bot) = value == "1";
+        } else if (key == "skill") {
+            if (value.empty() || value.find_first_of(" \t") != std::string_view::npos)
+                return fail("expected the name of the bot's skill after 'skill'");
+            header.skill = std::string(value);
         } else if (key == "screen") {
             if (!Pair(value, 'x', 1, header.screenWidth, header.screenHeight))
                 return fail("expected a size WxH of whole numbers of 1 or more after 'screen'");
@@ -319,6 +323,7 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& given,
     out << "#! data " << (header.dataDocument ? JsonQuoted(*header.dataDocument) : "none") << "\n";
     out << "#! qa " << header.testerTools << "\n";
     out << "#! bot " << header.bot << "\n";
+    if (header.bot && header.skill != "expert") out << "#! skill " << header.skill << "\n";
     out << "#! screen " << header.screenWidth << "x" << header.screenHeight << "\n";
     out << "#! safe-area " << header.safeTop << "," << header.safeBottom << "\n";
     // A frame's step goes before its events.

@@ -15,6 +15,7 @@
 //   #! data {"Game":{"Level":{"value":3},...}}     (or: #! data none)
 //   #! qa 1
 //   #! bot 1
+//   #! skill casual                                (only when the bot played below the expert)
 //   #! screen 720x1280
 //   #! safe-area 0,0
 //   #! step 2 0.017012
@@ -48,6 +49,7 @@ struct RecordingHeader {
     std::optional<std::string> dataDocument; // none: the folder held no document
     bool testerTools = false;                // the testers' level console was offered
     bool bot = false;                        // the bot played (its input is in the events)
+    std::string skill = "expert";            // the bot's skill, when it played
     int screenWidth = 720, screenHeight = 1280;
     int safeTop = 0, safeBottom = 0;  // pixels
     std::vector<RecordingStep> steps; // later changes of the step, by rising frame

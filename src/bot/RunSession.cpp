@@ -41,6 +41,7 @@ private:
 RunSession::RunSession(SessionSettings settings) : settings_(std::move(settings)) {
     header_.seed = settings_.seed;
     header_.bot = settings_.autoplay;
+    if (settings_.autoplay && settings_.skill) header_.skill = settings_.skill->name;
     header_.safeTop = settings_.safeTop;
     header_.safeBottom = settings_.safeBottom;
 }
@@ -55,6 +56,8 @@ void RunSession::InstallFirst(World& world, bool headless) {
         AutoplaySettings a;
         a.firstLevel = settings_.firstLevel;
         a.lastLevel = std::max(0, settings_.lastLevel);
+        a.skill = settings_.skill;
+        a.seed = settings_.seed;
         bot_ = &world.AddSystem(std::make_unique<Autoplay>(a, *recorder_));
     }
     hashes_ =

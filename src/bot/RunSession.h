@@ -18,6 +18,7 @@ struct SessionSettings {
     std::string recordFile;
     int stateHashEvery = 0;
     uint64_t seed = 1;
+    std::optional<Skill> skill;      // the bot's skill; none: the expert
     int safeTop = 0, safeBottom = 0; // pixels the UI keeps clear
     // A replay's recording, which decides the time steps and, headless, the screen.
     std::optional<RecordingHeader> replay;

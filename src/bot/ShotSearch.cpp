@@ -427,7 +427,8 @@ void TowardTargets(const AimModel& aim, const std::vector<ShotTarget>& targets, 
 
 } // namespace
 
-ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius) {
+ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius,
+                      std::vector<ShotChoice>* coarseOut) {
     std::vector<ShotChoice> coarse;
     const int step = std::max(1, radius / 12);
     Grid(aim, targets, float(radius), {0, 0}, radius, step, coarse);
@@ -440,5 +441,6 @@ ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& target
         ShotChoice refined = RefineShot(aim, targets, radius, coarse[i].offset, step);
         if (Better(refined, best)) best = refined;
     }
+    if (coarseOut) *coarseOut = std::move(coarse);
     return best;
 }

@@ -66,7 +66,9 @@ struct ShotChoice {
     Vector2 offset; // pixels
     ShotScore score;
 };
-ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius);
+// `coarse`, when given, receives the coarse grid's choices, best first.
+ShotChoice ChooseShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius,
+                      std::vector<ShotChoice>* coarse = nullptr);
 // The same search limited to `span` pixels around `around`.
 ShotChoice RefineShot(const AimModel& aim, const std::vector<ShotTarget>& targets, int radius,
                       Vector2 around, int span);
