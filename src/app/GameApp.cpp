@@ -92,6 +92,14 @@ void FlushStore(World& world) {
     if (KeyValueStore* store = world.GetSystem<KeyValueStore>()) store->Flush();
 }
 
+// A run whose last save could not be written says so and fails.
+int CheckSaved(World& world, int status) {
+    const KeyValueStore* store = world.GetSystem<KeyValueStore>();
+    if (!store || !store->failing()) return status;
+    return Fail("the last progress of this run could not be saved to " + store->path(),
+                status ? status : 1);
+}
+
 // Everything a run needs before its first scene: the game's types, the
 // project file, the systems and the saved data. Returns 0, or the exit status
 // of a run that cannot start (the reason is printed).
@@ -301,5 +309,5 @@ int RunGame(const Options& given) {
         world.scenes().UnloadAllNow();
     }
     FlushStore(world);
-    return status;
+    return CheckSaved(world, status);
 }

@@ -40,6 +40,9 @@ void ArrowManager::OnStart() {
 void ArrowManager::OnUpdate() {
     isArrowShoot = !isArrowHolderEmpty;
     if (arrowsAmount <= 0) isArrowAvailable = false;
+}
+
+void ArrowManager::OnLateUpdate() {
     if (SaveLoadSystem* save = saveSystem_.get()) save->Data()->Game.Arrows.SetValue(arrowsAmount);
 }
 

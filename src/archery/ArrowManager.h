@@ -55,6 +55,9 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    // The saved arrow count: written after every step of the frame (the bow
+    // shoots after the supply's step), so it is the supply's at every frame's end.
+    void OnLateUpdate() override;
 
 private:
     // The next live pooled arrow at the spawn point, or none (one warning per level).

@@ -74,8 +74,7 @@ void Boss::OnUpdate() {
 
 void Boss::Die() {
     if (TextLabel* label = healthText.get()) label->object().SetActive(false);
-    if (SaveLoadData* data = SLS::Data())
-        data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
+    if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Add(scoreValue);
     Kestrel::UI::CoinFlyUI::Show(world(), object().position() + Vector3(0, kPayHeight, 0),
                                  scoreValue);
     if (bossAnimator) bossAnimator->SetBool(Animations::IsDead, true);

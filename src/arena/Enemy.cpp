@@ -184,8 +184,7 @@ void Enemy::Dying() {
     // The shards go under the blood, so that the holder still counts one mark.
     if (startDieCount && iceShatterPref)
         Instantiate(*iceShatterPref, o.position(), Quaternion::identity(), blood ? blood : holder);
-    if (SaveLoadData* data = SLS::Data())
-        data->Game.Coins.SetValue(data->Game.Coins.Value() + scoreValue);
+    if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Add(scoreValue);
     Kestrel::UI::CoinFlyUI::Show(world(), o.position() + Vector3(0, kPayHeight, 0), scoreValue);
     Audio::PlayEffect(SoundEffect::EnemyDeath, 1, 0.1f);
     Audio::PlayEffect(SoundEffect::Coin, 1, 0.05f);

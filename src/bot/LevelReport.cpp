@@ -1,5 +1,6 @@
 #include "bot/LevelReport.h"
 
+#include "platform/core/TextFile.h"
 #include "platform/data/Json.h"
 
 #include <cmath>
@@ -39,10 +40,9 @@ std::string ReportJson(const std::vector<LevelResult>& results) {
 
 bool WriteReport(const std::string& path, const std::vector<LevelResult>& results,
                  std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << ReportJson(results);
-    if (!file) {
-        error = path + ": cannot write the report";
+    std::string why;
+    if (!WriteWholeFile(path, ReportJson(results), why)) {
+        error = path + ": cannot write the report: " + why;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "bot/Recording.h"
 
 #include "platform/core/ParseNumber.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/data/Json.h"
 #include "platform/input/InputScript.h"
@@ -114,6 +115,11 @@ bool Pair(std::string_view text, char between, int least, int& a, int& b) {
 } // namespace
 
 std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std::string& error) {
+    std::string why;
+    if (!IsReadableRegularFile(path, why)) {
+        error = path + ": cannot read the recording: " + why;
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot read the recording";
@@ -336,10 +342,9 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& given,
     }
     for (; next < steps.size(); ++next)
         out << "#! step " << steps[next].frame << " " << Number(steps[next].seconds, 17) << "\n";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << out.str();
-    if (!file) {
-        error = path + ": cannot write the recording";
+    std::string why;
+    if (!WriteWholeFile(path, out.str(), why)) {
+        error = path + ": cannot write the recording: " + why;
         return false;
     }
     return true;

@@ -56,7 +56,7 @@ void SaveLoadSystem::Save() {
 void SaveLoadSystem::SaveData() {
     if (!data_) return;
     Write();
-    delay = saveDelay;
+    delay = needSave ? kRetrySeconds : saveDelay;
     if (delay <= 0 || coolDown_.running()) return;
     if (object().activeInHierarchy())
         coolDown_ = StartRoutine(CoolDown());
@@ -65,9 +65,8 @@ void SaveLoadSystem::SaveData() {
 }
 
 void SaveLoadSystem::Write() {
-    needSave = false;
-    if (KeyValueStore* store = world().GetSystem<KeyValueStore>())
-        store->SetString(DataKey, data_->ToJson());
+    KeyValueStore* store = world().GetSystem<KeyValueStore>();
+    needSave = store && !store->SetString(DataKey, data_->ToJson());
 }
 
 Routine SaveLoadSystem::CoolDown() {
@@ -79,7 +78,7 @@ Routine SaveLoadSystem::CoolDown() {
         delay = 0;
         if (!needSave) co_return;
         Write();
-        delay = saveDelay;
+        delay = needSave ? kRetrySeconds : saveDelay;
     }
 }
 

@@ -14,6 +14,9 @@ public:
     // Where a stored document that cannot be read is kept, replacing an older one.
     static constexpr const char* UnreadableKey = "Data.unreadable";
 
+    // Seconds before a write that failed (a full disk) is tried again.
+    static constexpr float kRetrySeconds = 1;
+
     float saveDelay = 0;   // designer-set: the cool-down after each write, seconds
     float delay = 0;       // what is left of the running cool-down; 0 when none runs
     bool needSave = false; // a save was asked for during the cool-down and is owed
@@ -35,6 +38,7 @@ protected:
 
 private:
     void Load();
+    // Writes the tree; a failed write stays owed and is tried again after kRetrySeconds.
     void Write();
     Routine CoolDown();
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace stored_value_detail {
 // Asks the registered save system for a throttled save (defined with it).
@@ -37,6 +38,14 @@ public:
         value_ = v;
         stored_value_detail::RequestSave();
         OnValueChanged.Invoke(v);
+    }
+
+    // Adds `delta` (whole numbers): the sum beyond the range, or beyond what
+    // T holds, becomes the nearest value within instead of overflowing.
+    void Add(T delta) requires std::is_integral_v<T> {
+        T sum{};
+        if (__builtin_add_overflow(value_, delta, &sum)) sum = delta > 0 ? most_ : least_;
+        SetValue(sum);
     }
 
     // Raised after every change, with the new value.

@@ -36,18 +36,30 @@ std::string LevelReloader::OpenLevel(World& world) {
     return "";
 }
 
+namespace {
+
+// An error line in the engine log and in the log window, which opens for it.
+void NotReloaded(World& world, const std::string& error) {
+    if (LogWindow* log = world.GetSystem<LogWindow>())
+        log->AddLine("not reloaded", error, "Reload", Color::red(), LogLevel::Error);
+    else
+        Log::Error("not reloaded: " + error);
+}
+
+} // namespace
+
 bool LevelReloader::ChangesLoad(World& world, const std::string& level, bool levelChanged,
                                 const std::vector<std::string>& templates) {
     std::string error;
     for (const std::string& path : templates)
         if (!ReadTemplateFile(world, path, error)) {
-            Log::Error("not reloaded: " + error);
+            NotReloaded(world, error);
             return false;
         }
     if (levelChanged) {
         std::vector<std::unique_ptr<SceneObject>> roots;
         if (!ReadSceneFile(world, level, roots, error)) {
-            Log::Error("not reloaded: " + error);
+            NotReloaded(world, error);
             return false;
         }
     }

@@ -3,29 +3,13 @@
 // tries the same level again; Next level moves the saved level on and plays it.
 #include "support/GameProcess.h"
 #include "support/HostileAssets.h"
+#include "support/SavedDocument.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 
 namespace {
-
-// The saved document in the store of `folder`.
-std::string SavedData(const std::string& folder) {
-    sqlite3* db = nullptr;
-    std::string data;
-    if (sqlite3_open((folder + "/store.sqlite3").c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'Data'", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            data = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return data;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -59,9 +43,10 @@ TEST(LoadFailedCard, RetryTriesAgainAndNextLevelMovesTheSaveOn) {
         // A run that ends on a level that did not load says so.
         EXPECT_EQ(run.status, c.savedLevel == 2 ? 0 : 1) << run.err;
         EXPECT_EQ(Count(run.err, "level scene 1 did not load"), c.failures) << run.err;
-        EXPECT_NE(SavedData(data).find(R"("Level":{"value":)" + std::to_string(c.savedLevel) + "}"),
-                  std::string::npos)
-            << SavedData(data);
+        EXPECT_NE(
+            SavedDocument(data).find(R"("Level":{"value":)" + std::to_string(c.savedLevel) + "}"),
+            std::string::npos)
+            << SavedDocument(data);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "platform/render/UiPass.h"
 #include "platform/render/Window.h"
 
+#include "platform/core/TextFile.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -699,9 +701,20 @@ bool Renderer::Screenshot(const std::string& path, std::string* error) const {
         if (error) *error = "no frame has been drawn yet";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), impl_->width, impl_->height, 4, rgba.data(),
-                        impl_->width * 4)) {
-        if (error) *error = "cannot write the screenshot " + path;
+    // Made in memory and written in one checked step: the library's own file
+    // writing says nothing of a full disk.
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size);
+    };
+    std::string why;
+    if (!stbi_write_png_to_func(append, &png, impl_->width, impl_->height, 4, rgba.data(),
+                                impl_->width * 4)) {
+        if (error) *error = "cannot encode the screenshot " + path;
+        return false;
+    }
+    if (!WriteWholeFile(path, png, why)) {
+        if (error) *error = path + ": cannot write the screenshot: " + why;
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "platform/services/DataFolder.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Printable.h"
+#include "platform/core/World.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string DefaultDataFolder() {
@@ -21,24 +24,22 @@ std::string DefaultDataFolder() {
     return "volley-data";
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folder,
-                                                        std::string* error) {
+namespace {
+
+// Opens and locks `folder` (made if missing); the open folder, or -1 with `err` set.
+int LockFolder(const std::string& folder, std::string& err) {
     namespace fs = std::filesystem;
-    std::string ignored;
-    std::string& err = error ? *error : ignored;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
         err = "cannot use the data folder " + Quoted(folder) + ": " +
               (ec ? ec.message() : std::string("not a folder"));
-        return nullptr;
+        return -1;
     }
-    std::string path = (fs::path(folder) / kFileName).string();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        err = "cannot use the data folder " + Quoted(folder) +
-              ": cannot open its lock file: " + std::strerror(errno);
-        return nullptr;
+        err = "cannot use the data folder " + Quoted(folder) + ": " + std::strerror(errno);
+        return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int why = errno;
@@ -46,16 +47,60 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
         err = why == EWOULDBLOCK
                   ? "another copy of the game is using the data folder " + Quoted(folder)
                   : "cannot lock the data folder " + Quoted(folder) + ": " + std::strerror(why);
-        return nullptr;
+        return -1;
     }
-    // The holder's process id, for whoever looks at the folder; the lock holds without it.
-    std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] ssize_t written = ::write(fd, pid.data(), pid.size());
+    // The holder's process id, for whoever looks at the folder; a folder this
+    // copy cannot write a file into is no use to it.
+    const std::string path = (fs::path(folder) / DataFolderLock::kFileName).string();
+    int pidFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (pidFile < 0) {
+        err = "cannot use the data folder " + Quoted(folder) +
+              ": cannot write its lock file: " + std::strerror(errno);
+        ::close(fd);
+        return -1;
     }
-    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    [[maybe_unused]] ssize_t written = ::write(pidFile, pid.data(), pid.size());
+    ::close(pidFile);
+    return fd;
+}
+
+} // namespace
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folder,
+                                                        std::string* error) {
+    std::string ignored;
+    std::string& err = error ? *error : ignored;
+    const int fd = LockFolder(folder, err);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd, folder));
 }
 
 DataFolderLock::~DataFolderLock() {
     ::close(fd_);
+}
+
+void DataFolderLock::Late(World& world) {
+    const double now = world.clock().unscaledTime;
+    if (now < nextCheck_) return;
+    nextCheck_ = now + 1;
+    struct stat held {
+    }, there{};
+    if (::fstat(fd_, &held) == 0 && ::stat(folder_.c_str(), &there) == 0 &&
+        held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+        return;
+    std::string error;
+    const int fd = LockFolder(folder_, error);
+    if (fd < 0) {
+        if (!lost_)
+            Log::Error("the data folder " + Quoted(folder_) +
+                       " was deleted while the game ran: " + error);
+        lost_ = true;
+        return;
+    }
+    lost_ = false;
+    ::close(fd_);
+    fd_ = fd;
+    Log::Warning("the data folder " + Quoted(folder_) +
+                 " was deleted while the game ran; made it again and locked it");
 }

@@ -11,9 +11,12 @@
 // else "volley-data" in the working folder. The folder is not created here.
 std::string DefaultDataFolder();
 
-// An exclusive lock on the file `volley.lock` of a data folder, held while this
-// lives (kept by the world for the whole run). The system drops it when the
-// process ends, however it ends, so a killed game never leaves the folder locked.
+// An exclusive lock on a data folder, held while this lives (kept by the world
+// for the whole run). The lock is taken on the folder itself, which the game
+// keeps open, so deleting a file in it lets no second copy in; the system
+// drops it when the process ends, however it ends, so a killed game never
+// leaves the folder locked. The holder's process id is written to
+// `volley.lock` for whoever looks.
 class DataFolderLock : public WorldSystem {
 public:
     static constexpr const char* kFileName = "volley.lock";
@@ -26,7 +29,15 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
+    // Once a second: a data folder deleted (or replaced) under the game is
+    // made again and locked again, with a warning; before the store looks at
+    // its file, so that the store is written again into a folder this copy holds.
+    void Late(World& world) override;
+
 private:
-    explicit DataFolderLock(int fd) : fd_(fd) {}
+    DataFolderLock(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
     int fd_;
+    std::string folder_;
+    double nextCheck_ = 0; // unscaled game time of the next check
+    bool lost_ = false;    // the folder was deleted and could not be locked again
 };

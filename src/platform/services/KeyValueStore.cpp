@@ -1,6 +1,7 @@
 #include "platform/services/KeyValueStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
 // Durability: the file runs in write-ahead-log mode with synchronous=NORMAL.
 // A commit has been written to the log file (in the operating system) before
 // the statement returns, so it survives the process being killed at any
@@ -16,7 +19,9 @@
 // whole transactions only, so a write cut short leaves the old value. Against
 // a power cut the last commits since a flush may be lost, never torn; Flush
 // checkpoints the log into the database with fsync, which makes everything
-// committed so far durable on the disk.
+// committed so far durable on the disk. The log file is not truncated then:
+// later commits reuse its bytes (journal_size_limit caps them), so a disk
+// filled by something else after the start still takes the game's saves.
 
 namespace {
 
@@ -79,7 +84,12 @@ int OpenChecked(const std::string& path, sqlite3** out, std::string& message) {
 #else
     const char* journal = "PRAGMA journal_mode=WAL";
 #endif
-    for (const char* sql : {journal, "PRAGMA synchronous=NORMAL"})
+    // The log is checkpointed into the database every 128 pages (512 KiB), and
+    // kept no larger than kLogBytes when it is reused.
+    const std::string limit =
+        "PRAGMA journal_size_limit=" + std::to_string(KeyValueStore::kLogBytes);
+    for (const char* sql :
+         {journal, "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=128", limit.c_str()})
         if ((rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     {
         Statement check(db, "PRAGMA quick_check");
@@ -106,11 +116,23 @@ int OpenChecked(const std::string& path, sqlite3** out, std::string& message) {
         sqlite3_close_v2(db);
         return SQLITE_READONLY;
     }
-    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
-        return fail(rc);
+    // A real write as large as a save can be, and taken back: on a full disk
+    // the first save would fail, so the store is refused now instead.
+    const std::string probe = "INSERT OR REPLACE INTO kv(key, value) VALUES('.probe', zeroblob(" +
+                              std::to_string(KeyValueStore::kProbeBytes) + "))";
+    for (const char* sql : {probe.c_str(), "DELETE FROM kv WHERE key = '.probe'"})
+        if ((rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     *out = db;
     return SQLITE_OK;
+}
+
+// The file's device and inode, or false when it is not there.
+bool FileId(const std::string& path, unsigned long long& device, unsigned long long& inode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
 }
 
 // Renames the database and its log files to `<path>.corrupt` (or `.corrupt.N`
@@ -166,35 +188,103 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& folder, st
         err = "cannot open the key-value store " + path + ": " + message;
         return nullptr;
     }
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(db, path));
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(db, folder, path));
+}
+
+KeyValueStore::KeyValueStore(sqlite3* db, std::string folder, std::string path)
+    : db_(db), folder_(std::move(folder)), path_(std::move(path)) {
+    FileId(path_, device_, inode_);
 }
 
 KeyValueStore::~KeyValueStore() {
     sqlite3_close_v2(db_);
 }
 
-namespace {
-
-bool Done(sqlite3* db, int rc, const std::string& what, const std::string& key) {
-    if (rc == SQLITE_DONE) return true;
-    Log::Error("key-value store: " + what + " \"" + key + "\" failed: " + sqlite3_errmsg(db));
+bool KeyValueStore::Done(int rc, const std::string& what, const std::string& key) {
+    if (rc == SQLITE_DONE) {
+        if (failing_) Log::Warning("key-value store: writes to " + path_ + " work again");
+        failing_ = false;
+        return true;
+    }
+    // A full disk fails every write of a save retried each second: one line for all of them.
+    if (!failing_)
+        Log::Error("key-value store: " + what + " \"" + key + "\" failed: " + sqlite3_errmsg(db_) +
+                   "; further failures are not logged until writes work again");
+    failing_ = true;
     return false;
 }
 
-} // namespace
+void KeyValueStore::Late(World& world) {
+    const double now = world.clock().unscaledTime;
+    if (now < nextCheck_) return;
+    nextCheck_ = now + 1;
+    EnsureFile();
+}
+
+bool KeyValueStore::EnsureFile() {
+    unsigned long long device = 0, inode = 0;
+    if (FileId(path_, device, inode) && device == device_ && inode == inode_) return true;
+    // The open connection still reads the deleted file (or the one replaced):
+    // its whole content is copied into a new file, which then takes the
+    // store's name. The old connection is closed before, so that its log
+    // files go with it and cannot be read into the new file.
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string fresh = path_ + ".new";
+    fs::remove(fresh, ec);
+    sqlite3* copy = nullptr;
+    bool copied = sqlite3_open_v2(fresh.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr) == SQLITE_OK;
+    if (copied) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+    }
+    sqlite3_close_v2(copy);
+    std::string message;
+    sqlite3* reopened = nullptr;
+    if (copied) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fs::rename(fresh, path_, ec);
+        copied = !ec && OpenChecked(path_, &reopened, message) == SQLITE_OK;
+    }
+    if (!copied) {
+        fs::remove(fresh, ec);
+        if (!db_) {
+            // Nothing left open: an empty store in memory keeps the run going.
+            sqlite3_open(":memory:", &db_);
+            sqlite3_exec(db_, "CREATE TABLE kv(key TEXT PRIMARY KEY, value NOT NULL)", nullptr,
+                         nullptr, nullptr);
+        }
+        if (!failing_)
+            Log::Error("key-value store: " + path_ +
+                       " was deleted while the game ran and could not be written again" +
+                       (message.empty() ? "" : ": " + message));
+        failing_ = true;
+        return false;
+    }
+    db_ = reopened;
+    FileId(path_, device_, inode_);
+    Log::Warning("key-value store: " + path_ +
+                 " was deleted or replaced while the game ran; wrote it again from memory");
+    return true;
+}
 
 bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    if (!EnsureFile()) return false;
     Statement st(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
     st.Bind(1, key);
     st.Bind(2, value);
-    return Done(db_, st.Step(), "writing", key);
+    return Done(st.Step(), "writing", key);
 }
 
 bool KeyValueStore::SetInt(const std::string& key, int value) {
+    if (!EnsureFile()) return false;
     Statement st(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
     st.Bind(1, key);
     st.Bind(2, value);
-    return Done(db_, st.Step(), "writing", key);
+    return Done(st.Step(), "writing", key);
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -246,20 +336,20 @@ const char* KeyValueStore::TypeName(ValueType type) {
 }
 
 bool KeyValueStore::MoveKey(const std::string& from, const std::string& to) {
+    if (!EnsureFile()) return false;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Done(db_, SQLITE_ERROR, "moving", from);
+        return Done(SQLITE_ERROR, "moving", from);
     Statement copy(db_, "INSERT OR REPLACE INTO kv(key, value) SELECT ?2, value FROM kv "
                         "WHERE key = ?1");
     copy.Bind(1, from);
     copy.Bind(2, to);
     Statement drop(db_, "DELETE FROM kv WHERE key = ?1");
     drop.Bind(1, from);
-    if (!Done(db_, copy.Step(), "moving", from) || !Done(db_, drop.Step(), "moving", from)) {
+    if (!Done(copy.Step(), "moving", from) || !Done(drop.Step(), "moving", from)) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    return Done(db_,
-                sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE
+    return Done(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE
                                                                                     : SQLITE_ERROR,
                 "moving", from);
 }
@@ -271,13 +361,14 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 }
 
 bool KeyValueStore::DeleteKey(const std::string& key) {
+    if (!EnsureFile()) return false;
     Statement st(db_, "DELETE FROM kv WHERE key = ?1");
     st.Bind(1, key);
-    return Done(db_, st.Step(), "deleting", key);
+    return Done(st.Step(), "deleting", key);
 }
 
 bool KeyValueStore::Flush() {
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     Log::Error(std::string("key-value store: flush failed: ") + sqlite3_errmsg(db_));
     return false;

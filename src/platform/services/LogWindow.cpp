@@ -30,8 +30,8 @@ LogWindow* LogWindow::current() {
 }
 
 void LogWindow::AddLine(std::string_view key, std::string_view value, std::string_view category,
-                        Color color) {
-    Log::Info(LogText(key, value, category));
+                        Color color, LogLevel level) {
+    Log::Write(level, LogText(key, value, category));
     lines_.push_back({std::string(key), std::string(value), std::string(category), color});
     while (lines_.size() > kMaxLines)
         lines_.pop_front();

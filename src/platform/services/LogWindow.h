@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/core/Log.h"
 #include "platform/core/WorldSystem.h"
 
 #include <deque>
@@ -27,8 +28,9 @@ public:
     // The current world's window, or none.
     static LogWindow* current();
 
+    // The line also goes to the engine log, at `level`.
     void AddLine(std::string_view key, std::string_view value, std::string_view category,
-                 Color color);
+                 Color color, LogLevel level = LogLevel::Info);
     const std::deque<LogWindowLine>& lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 
