@@ -95,15 +95,28 @@
     return newest;
   }
 
-  // "?level=N" starts at level N and saves it, as the game's --level does;
-  // nothing else from the address reaches the game.
-  // The data package holds the assets at /volley/assets.
+  // "?level=N" starts at level N and saves it, as the game's --level does.
+  // "?replay=NAME.rec" plays the recording NAME.rec from beside the page
+  // headless, in a data folder of its own that leaves the saved progress
+  // alone, and "&hash=N" prints the state hash every N frames, as
+  // `volley --headless --replay FILE --state-hash N` does. Nothing else from
+  // the address reaches the game. The data package holds the assets at
+  // /volley/assets.
   const args = ['--data-dir', DATA_DIR, '--assets', '/volley/assets'];
   const level = params.get('level');
   if (level !== null && /^[1-9][0-9]{0,3}$/.test(level)) args.push('--level', level);
   // Frames a second the page draws at most: 60 unless "?fps=N" says otherwise.
   const fpsParam = params.get('fps');
   const fpsCap = fpsParam !== null && /^[1-9][0-9]{0,2}$/.test(fpsParam) ? Number(fpsParam) : 60;
+  const replay = params.get('replay');
+  const REPLAY_FILE = '/replay.rec';
+  const replaying = replay !== null && /^[A-Za-z0-9_-]{1,64}\.rec$/.test(replay);
+  if (replaying) {
+    args.length = 0;
+    args.push('--assets', '/volley/assets', '--headless', '--replay', REPLAY_FILE);
+    const every = params.get('hash');
+    if (every !== null && /^[1-9][0-9]{0,5}$/.test(every)) args.push('--state-hash', every);
+  }
 
   // The game's lines start with their level: "[info]", "[warning]", "[error]".
   function printLine(text) {
@@ -131,6 +144,16 @@
     // The saved progress is read back before the game starts.
     preRun: [function () {
       const FS = Module.FS;
+      if (replaying) {
+        Module.addRunDependency('volley-replay');
+        fetch(replay, { cache: 'no-store' })
+          .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
+          .then((bytes) => {
+            FS.writeFile(REPLAY_FILE, new Uint8Array(bytes));
+            Module.removeRunDependency('volley-replay');
+          })
+          .catch((e) => showStatus('Volley cannot read the recording ' + replay + ': ' + e.message, true));
+      }
       FS.mkdir(DATA_DIR);
       if (!indexedDBWorks()) {
         save.mounted = true;

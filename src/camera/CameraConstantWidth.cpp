@@ -1,4 +1,5 @@
 #include "camera/CameraConstantWidth.h"
+#include "platform/core/PortableMath.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -15,7 +16,7 @@ void CameraConstantWidth::fields(FieldVisitor& v) {
 
 float CameraConstantWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
     float hFovInRads = hFovInDeg * Mathf::PI / 180;
-    float vFovInRads = 2 * std::atan(std::tan(hFovInRads / 2) / aspectRatio);
+    float vFovInRads = 2 * PortableMath::Atan(PortableMath::Tan(hFovInRads / 2) / aspectRatio);
     return vFovInRads * 180 / Mathf::PI;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/BernoulliLemniscate.h"
+#include "platform/core/PortableMath.h"
 
 #include <cmath>
 
@@ -12,8 +13,8 @@ std::vector<Vector2> BernoulliLemniscate::GeneratePoint(Vector3 center,
     // The parameter is stepped in single precision, so the count is exactly
     // what a float loop gives: 0, 0.1, ... about 6.2.
     for (float t = 0; t < maxRotateAngle; t += accuracy) {
-        const float sin = std::sin(t);
-        const float cos = std::cos(t);
+        const float sin = PortableMath::Sin(t);
+        const float cos = PortableMath::Cos(t);
         const float d = 1 + sin * sin;
         points.emplace_back(center.x + a * cos / d, center.y + a * sin * cos / d);
     }

@@ -9,7 +9,7 @@
 //
 // Chromium is found on PATH or named by VOLLEY_CHROMIUM. Exit status: 0 when
 // every check passed, 1 when one failed, 77 when Chromium cannot start.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { homedir, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -216,6 +216,45 @@ const failureShown = (page) => page.evaluate(() => ({
   button: document.getElementById('retry').hidden ? null : document.getElementById('retry').textContent,
 }));
 
+// The native game of the same source tree, for recording and replaying
+// beside the browser build: VOLLEY_NATIVE, else build/dev/volley.
+function nativeGame() {
+  const game = process.env.VOLLEY_NATIVE || resolve(buildDir, '..', 'dev', 'volley');
+  return existsSync(game) ? game : null;
+}
+
+// A native bot run with a lost level and the level console after it,
+// recorded; its hash line for every 10th frame.
+function nativeRecording(game, scratch) {
+  const rec = join(scratch, 'native.rec');
+  // Its status is 1: the bot lost a level.
+  const out = spawnSync(game, ['--headless', '--autoplay', '--levels', '9-11', '--dt', '0.25', '--seed', '18',
+    '--data-dir', join(scratch, 'native-data'), '--record', rec, '--state-hash', '10'],
+    { stdio: ['ignore', 'pipe', 'ignore'] }).stdout.toString();
+  return { rec, hashes: out.split('\n').filter((l) => l.startsWith('hash ')) };
+}
+
+// The browser build replays `rec` headless, as the page's "?replay=" serves it
+// from beside the page; the hash lines it prints.
+async function browserReplay(browser, url, rec, count) {
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (new URL(r.url()).pathname === '/native.rec') r.respond({ status: 200, body: readFileSync(rec) });
+    else r.continue();
+  });
+  const lines = [];
+  page.on('console', (m) => {
+    if (m.text().startsWith('hash ')) lines.push(m.text());
+  });
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.goto(url, { waitUntil: 'load' });
+  const start = Date.now();
+  while (lines.length < count && Date.now() - start < 120000) await sleep(200);
+  await page.close();
+  return lines;
+}
+
 async function main() {
   for (const f of ['index.html', 'volley.js', 'volley.wasm', 'volley.data']) {
     if (!existsSync(join(buildDir, f))) {
@@ -236,6 +275,8 @@ async function main() {
   check(leaks.length === 0, 'the data package holds no path of the build machine', leaks.join(', '));
   const profile = mkdtempSync(join(tmpdir(), 'volley-browser-'));
   const scratch = mkdtempSync(join(tmpdir(), 'volley-store-'));
+  const native = nativeGame();
+  const recorded = native ? nativeRecording(native, scratch) : null;
   let browser;
   try {
     try {
@@ -433,6 +474,20 @@ async function main() {
       'the game\'s info lines reach the console as plain lines, not warnings');
     await noDb.close();
     log.push(...failLog, ...noDbLog);
+    // A native recording replays in the browser build to the same hash lines.
+    if (!recorded) {
+      console.log('skip the native recording replayed here: no native game (build/dev/volley or VOLLEY_NATIVE)');
+    } else {
+      const replayed = await browserReplay(browser, url + '?replay=native.rec&hash=10', recorded.rec,
+        recorded.hashes.length);
+      let first = 0;
+      while (first < recorded.hashes.length && replayed[first] === recorded.hashes[first]) first++;
+      check(first === recorded.hashes.length && replayed.length === recorded.hashes.length,
+        'the browser build replays a native recording to the same hash lines',
+        first === recorded.hashes.length ? `${first} lines alike` :
+          `first difference at line ${first + 1}: native "${recorded.hashes[first]}", ` +
+          `browser "${replayed[first] ?? 'nothing'}" (${replayed.length} lines)`);
+    }
 
     // Offline: once the page has kept its copy, the server goes away; a
     // reload still opens the game at the saved level and a shot still flies.

@@ -2,6 +2,7 @@
 // wrappers over <cmath> in float.
 #pragma once
 
+#include "platform/core/PortableMath.h"
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -110,25 +111,25 @@ struct Mathf {
     // Square root.
     static float Sqrt(float f) { return std::sqrt(f); }
     // f raised to the power p.
-    static float Pow(float f, float p) { return std::pow(f, p); }
+    static float Pow(float f, float p) { return PortableMath::Pow(f, p); }
     // Sine of an angle in radians.
-    static float Sin(float f) { return std::sin(f); }
+    static float Sin(float f) { return PortableMath::Sin(f); }
     // Cosine of an angle in radians.
-    static float Cos(float f) { return std::cos(f); }
+    static float Cos(float f) { return PortableMath::Cos(f); }
     // Tangent of an angle in radians.
-    static float Tan(float f) { return std::tan(f); }
+    static float Tan(float f) { return PortableMath::Tan(f); }
     // Angle in radians of the point (x, y), in [-PI, PI].
-    static float Atan2(float y, float x) { return std::atan2(y, x); }
+    static float Atan2(float y, float x) { return PortableMath::Atan2(y, x); }
     // Arc sine in radians.
-    static float Asin(float f) { return std::asin(f); }
+    static float Asin(float f) { return PortableMath::Asin(f); }
     // Arc cosine in radians.
-    static float Acos(float f) { return std::acos(f); }
+    static float Acos(float f) { return PortableMath::Acos(f); }
     // e raised to the power f.
-    static float Exp(float f) { return std::exp(f); }
+    static float Exp(float f) { return PortableMath::Exp(f); }
     // Natural logarithm.
-    static float Log(float f) { return std::log(f); }
+    static float Log(float f) { return PortableMath::Log(f); }
     // Logarithm in the given base.
-    static float Log(float f, float base) { return std::log(f) / std::log(base); }
+    static float Log(float f, float base) { return PortableMath::Log(f) / PortableMath::Log(base); }
 
 private:
     // A whole-valued float converted without overflowing int.

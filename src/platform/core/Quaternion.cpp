@@ -1,4 +1,5 @@
 #include "platform/core/Quaternion.h"
+#include "platform/core/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +44,9 @@ Quaternion fromBasis(Vector3 r, Vector3 u, Vector3 f) {
 Quaternion Quaternion::Euler(float x, float y, float z) {
     float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f,
           hz = z * Mathf::Deg2Rad * 0.5f;
-    Quaternion qx(std::sin(hx), 0.0f, 0.0f, std::cos(hx));
-    Quaternion qy(0.0f, std::sin(hy), 0.0f, std::cos(hy));
-    Quaternion qz(0.0f, 0.0f, std::sin(hz), std::cos(hz));
+    Quaternion qx(PortableMath::Sin(hx), 0.0f, 0.0f, PortableMath::Cos(hx));
+    Quaternion qy(0.0f, PortableMath::Sin(hy), 0.0f, PortableMath::Cos(hy));
+    Quaternion qz(0.0f, 0.0f, PortableMath::Sin(hz), PortableMath::Cos(hz));
     return qy * qx * qz;
 }
 
@@ -64,15 +65,15 @@ Vector3 Quaternion::eulerAngles() const {
     double r20 = 2.0 * (qx * qz - qw * qy);
     double r22 = 1.0 - 2.0 * (qx * qx + qy * qy);
     // r12 = -sin(pitch); cos(pitch) is the length of (r10, r11).
-    double cosPitch = std::hypot(r10, r11);
-    double pitch = std::atan2(-r12, cosPitch);
+    double cosPitch = PortableMath::Hypot(r10, r11);
+    double pitch = PortableMath::Atan2(-r12, cosPitch);
     double yaw, roll;
     if (cosPitch > 1e-6) {
-        yaw = std::atan2(r02, r22);
-        roll = std::atan2(r10, r11);
+        yaw = PortableMath::Atan2(r02, r22);
+        roll = PortableMath::Atan2(r10, r11);
     } else {
         // Looking straight up or down, yaw and roll turn about the same axis: put it all in yaw.
-        yaw = std::atan2(-r20, r00);
+        yaw = PortableMath::Atan2(-r20, r00);
         roll = 0.0;
     }
     constexpr double toDeg = 180.0 / 3.14159265358979323846;
@@ -83,8 +84,8 @@ Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n == Vector3::zero()) return identity();
     float half = angleDeg * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = PortableMath::Sin(half);
+    return {n.x * s, n.y * s, n.z * s, PortableMath::Cos(half)};
 }
 
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
@@ -98,7 +99,7 @@ void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
         axis = Vector3::right();
         return;
     }
-    angleDeg = 2.0f * std::atan2(s, q.w) * Mathf::Rad2Deg;
+    angleDeg = 2.0f * PortableMath::Atan2(s, q.w) * Mathf::Rad2Deg;
     axis = v / s;
 }
 
@@ -136,7 +137,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     // Angle of the relative rotation; atan2 keeps small angles accurate where acos would not.
     Quaternion r = Inverse(a.normalized()) * b.normalized();
     float s = Vector3(r.x, r.y, r.z).magnitude();
-    return 2.0f * std::atan2(s, Mathf::Abs(r.w)) * Mathf::Rad2Deg;
+    return 2.0f * PortableMath::Atan2(s, Mathf::Abs(r.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Normalize(Quaternion q) {
@@ -160,10 +161,10 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         wa = 1.0f - t;
         wb = t;
     } else {
-        float theta = std::acos(std::min(d, 1.0f));
-        float s = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        float theta = PortableMath::Acos(std::min(d, 1.0f));
+        float s = PortableMath::Sin(theta);
+        wa = PortableMath::Sin((1.0f - t) * theta) / s;
+        wb = PortableMath::Sin(t * theta) / s;
     }
     return Normalize(
         {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});

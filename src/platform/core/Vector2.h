@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 
 #include <stdexcept>
 
@@ -84,7 +85,7 @@ struct Vector2 {
     static float Angle(Vector2 from, Vector2 to) { return Mathf::Abs(SignedAngle(from, to)); }
     // Angle from `from` to `to` in degrees, positive counter-clockwise, in [-180, 180].
     static float SignedAngle(Vector2 from, Vector2 to) {
-        return std::atan2(from.x * to.y - from.y * to.x, Dot(from, to)) * Mathf::Rad2Deg;
+        return PortableMath::Atan2(from.x * to.y - from.y * to.x, Dot(from, to)) * Mathf::Rad2Deg;
     }
     // Component-wise product.
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/Vector2.h"
 
 #include <stdexcept>
@@ -98,7 +99,7 @@ struct Vector3 {
     }
     // Unsigned angle between the directions in degrees, in [0, 180]; 0 if either is zero.
     static float Angle(Vector3 from, Vector3 to) {
-        return std::atan2(Cross(from, to).magnitude(), Dot(from, to)) * Mathf::Rad2Deg;
+        return PortableMath::Atan2(Cross(from, to).magnitude(), Dot(from, to)) * Mathf::Rad2Deg;
     }
     // Angle(from, to), negative when turning from `from` to `to` goes clockwise seen
     // from the tip of axis (turning about up from forward to right is positive).

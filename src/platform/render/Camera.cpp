@@ -1,4 +1,5 @@
 #include "platform/core/GlmConvert.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
@@ -53,8 +54,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     float nx = screen.x / pixelWidth_ * 2 - 1 - 2 * lensShift.x;
     float ny = screen.y / pixelHeight_ * 2 - 1 - 2 * lensShift.y;
-    float halfH =
-        orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = orthographic ? orthographicSize
+                               : screen.z * PortableMath::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     Vector3 view(nx * halfH * aspect(), ny * halfH, screen.z);
     return object().position() + object().rotation() * view;
 }

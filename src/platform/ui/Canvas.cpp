@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/core/PortableMath.h"
 
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
@@ -16,9 +17,12 @@ UiRect UiScreen::safeRect() const {
 float Canvas::ScaleFactor(Vector2 screen, Vector2 reference, float match) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float t = Mathf::Clamp01(match);
-    const float logW = std::log2(screen.x / reference.x);
-    const float logH = std::log2(screen.y / reference.y);
-    return std::exp2(logW + (logH - logW) * t);
+    const float w = screen.x / reference.x, h = screen.y / reference.y;
+    // Matching one side is its plain ratio; between, the blend of the logarithms.
+    if (t == 0) return w;
+    if (t == 1) return h;
+    const float logW = PortableMath::Log(w), logH = PortableMath::Log(h);
+    return PortableMath::Exp(logW + (logH - logW) * t);
 }
 
 UiScreen Canvas::screen() const {

@@ -1,4 +1,5 @@
 #include "platform/vcam/NoiseProfile.h"
+#include "platform/core/PortableMath.h"
 
 #include "platform/data/AssetPath.h"
 
@@ -12,8 +13,8 @@ using Json = nlohmann::ordered_json;
 float Channel(const std::vector<NoiseLayer>& layers, double t) {
     double sum = 0;
     for (const NoiseLayer& l : layers)
-        sum +=
-            l.amplitude * std::sin(2.0 * M_PI * l.frequency * t + double(l.phase) * M_PI / 180.0);
+        sum += l.amplitude *
+               PortableMath::Sin(2.0 * M_PI * l.frequency * t + double(l.phase) * M_PI / 180.0);
     return float(sum);
 }
 

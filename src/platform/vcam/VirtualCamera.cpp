@@ -1,4 +1,5 @@
 #include "platform/vcam/VirtualCamera.h"
+#include "platform/core/PortableMath.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -13,7 +14,7 @@ uint64_t nextSerial = 1;
 // Share of the remaining gap closed this frame: all of it when rigid, ~99% in `damping` s.
 float Closing(float damping, float deltaTime) {
     if (damping <= 0) return 1;
-    return 1 - std::exp(-4.605f * deltaTime / damping);
+    return 1 - PortableMath::Exp(-4.605f * deltaTime / damping);
 }
 
 } // namespace
