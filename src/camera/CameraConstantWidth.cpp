@@ -59,8 +59,10 @@ void CameraConstantWidth::OnLateUpdate() {
     } else {
         float constantWidthFov = std::max(CalcVerticalFov(horizontalFov, aspect), initialFov);
         float safeFov = Mathf::Lerp(constantWidthFov, initialFov, blend);
-        c->fieldOfView = 2 * std::atan(std::tan(safeFov * 0.5f * Mathf::Deg2Rad) / f.heightShare) *
-                         Mathf::Rad2Deg;
+        c->fieldOfView =
+            2 *
+            PortableMath::Atan(PortableMath::Tan(safeFov * 0.5f * Mathf::Deg2Rad) / f.heightShare) *
+            Mathf::Rad2Deg;
     }
     c->lensShift = {0, f.lensShiftY};
 }

@@ -20,7 +20,7 @@ namespace {
 Vector2 Spread(int i) {
     const float a = 2.39996f * float(i); // the golden angle
     const float r = 22.0f + 8.0f * float(i % 3);
-    return {r * std::cos(a), r * std::sin(a)};
+    return {r * PortableMath::Cos(a), r * PortableMath::Sin(a)};
 }
 } // namespace
 
@@ -135,7 +135,7 @@ bool CoinFlyUI::Advance(Flight& f, float dt) {
         const float e = k * k;
         const Vector2 d = f.to - f.from;
         const Vector2 side{-d.y * 0.15f, d.x * 0.15f};
-        if (rt) rt->anchoredPosition = f.from + d * e + side * std::sin(3.14159265f * k);
+        if (rt) rt->anchoredPosition = f.from + d * e + side * PortableMath::Sin(3.14159265f * k);
         const float s = 1 - 0.35f * e;
         o->SetLocalScale({s, s, 1});
     } else {
