@@ -1,5 +1,7 @@
 #include "platform/tween/Tween.h"
 
+#include "platform/core/PortableMath.h"
+
 #include <tweeny/easing.h>
 
 Ease TweenSettings::defaultEase = Ease::OutQuad;
@@ -8,6 +10,57 @@ namespace {
 
 template <class E> float Run(const E& e, float t) {
     return e.run(t, 0.0f, 1.0f);
+}
+
+// The curves that need sines and powers, as the library writes them but with
+// the maths every build computes alike (the library calls the system's, which
+// round differently natively and in the browser, and replays part ways).
+constexpr float kPi = 3.14159265358979323846f;
+
+float SineIn(float t) {
+    return -PortableMath::Cos(t * kPi / 2) + 1.0f;
+}
+float SineOut(float t) {
+    return PortableMath::Sin(t * kPi / 2);
+}
+float SineInOut(float t) {
+    return -0.5f * (PortableMath::Cos(t * kPi) - 1.0f);
+}
+float TwoTo(float x) {
+    return PortableMath::Pow(2.0f, x);
+}
+float ExpoIn(float t) {
+    return TwoTo(10 * (t - 1));
+}
+float ExpoOut(float t) {
+    return -TwoTo(-10 * t) + 1.0f;
+}
+float ExpoInOut(float t) {
+    t *= 2;
+    if (t < 1) return 0.5f * TwoTo(10 * (t - 1));
+    return 0.5f * (-TwoTo(-10 * (t - 1)) + 2.0f);
+}
+float ElasticWave(float t, float period) {
+    return PortableMath::Sin((t - period / 4) * (2 * kPi) / period);
+}
+float ElasticIn(float t) {
+    if (t <= 0.00001f) return 0.0f;
+    if (t >= 0.999f) return 1.0f;
+    t -= 1;
+    return -(TwoTo(10 * t) * ElasticWave(t, 0.3f));
+}
+float ElasticOut(float t) {
+    if (t <= 0.00001f) return 0.0f;
+    if (t >= 0.999f) return 1.0f;
+    return TwoTo(-10 * t) * ElasticWave(t, 0.3f) + 1.0f;
+}
+float ElasticInOut(float t) {
+    if (t <= 0.00001f) return 0.0f;
+    if (t >= 0.999f) return 1.0f;
+    t = t * 2 - 1;
+    const float period = 0.3f * 1.5f;
+    if (t < 0) return -0.5f * (TwoTo(10 * t) * ElasticWave(t, period));
+    return TwoTo(-10 * t) * ElasticWave(t, period) * 0.5f + 1.0f;
 }
 
 } // namespace
@@ -22,11 +75,11 @@ float EaseValue(Ease ease, float t) {
     case Ease::Linear:
         return Run(E::linear, t);
     case Ease::InSine:
-        return Run(E::sinusoidalIn, t);
+        return SineIn(t);
     case Ease::OutSine:
-        return Run(E::sinusoidalOut, t);
+        return SineOut(t);
     case Ease::InOutSine:
-        return Run(E::sinusoidalInOut, t);
+        return SineInOut(t);
     case Ease::InQuad:
         return Run(E::quadraticIn, t);
     case Ease::OutQuad:
@@ -52,11 +105,11 @@ float EaseValue(Ease ease, float t) {
     case Ease::InOutQuint:
         return Run(E::quinticInOut, t);
     case Ease::InExpo:
-        return Run(E::exponentialIn, t);
+        return ExpoIn(t);
     case Ease::OutExpo:
-        return Run(E::exponentialOut, t);
+        return ExpoOut(t);
     case Ease::InOutExpo:
-        return Run(E::exponentialInOut, t);
+        return ExpoInOut(t);
     case Ease::InCirc:
         return Run(E::circularIn, t);
     case Ease::OutCirc:
@@ -70,11 +123,11 @@ float EaseValue(Ease ease, float t) {
     case Ease::InOutBack:
         return Run(E::backInOut, t);
     case Ease::InElastic:
-        return Run(E::elasticIn, t);
+        return ElasticIn(t);
     case Ease::OutElastic:
-        return Run(E::elasticOut, t);
+        return ElasticOut(t);
     case Ease::InOutElastic:
-        return Run(E::elasticInOut, t);
+        return ElasticInOut(t);
     case Ease::InBounce:
         return Run(E::bounceIn, t);
     case Ease::OutBounce:
