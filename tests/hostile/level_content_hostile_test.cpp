@@ -9,6 +9,7 @@
 #include "platform/data/ProjectFile.h"
 #include "support/GameProcess.h"
 #include "support/HostileAssets.h"
+#include "support/LevelCheckRun.h"
 #include "support/TestWorld.h"
 #include "tools/LevelCheck.h"
 
@@ -25,21 +26,11 @@ namespace {
 const std::string& kLevel = kSmallLevel;
 
 std::string Replaced(const std::string& from, const std::string& to) {
-    std::string text = kLevel;
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
+    return ReplacedIn(kLevel, from, to);
 }
 
 std::vector<LevelProblem> Check(const std::string& json) {
-    TestWorld w;
-    std::string error;
-    EXPECT_TRUE(LoadProject(w.world(), "project.json", error)) << error;
-    Log::SetEcho(false);
-    std::vector<LevelProblem> problems = CheckLevelJson(w.world(), json, "scenes/hostile.json");
-    Log::SetEcho(true);
-    return problems;
+    return CheckLevelText(json, "scenes/hostile.json", true);
 }
 
 std::string Lines(const std::vector<LevelProblem>& problems) {

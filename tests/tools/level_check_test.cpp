@@ -4,6 +4,7 @@
 #include "platform/data/ProjectFile.h"
 
 #include "support/GameProcess.h"
+#include "support/LevelCheckRun.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,8 @@ const std::string kSoundLevel = R"({"objects": [
     "enemiesInLine": 2}]}
 ]})";
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
 std::vector<LevelProblem> Check(const std::string& json) {
-    TestWorld w;
-    std::string error;
-    EXPECT_TRUE(LoadProject(w.world(), "project.json", error)) << error;
-    return CheckLevelJson(w.world(), json, "scenes/broken.json");
+    return CheckLevelText(json, "scenes/broken.json");
 }
 
 std::string Lines(const std::vector<LevelProblem>& problems) {
@@ -90,7 +81,7 @@ TEST(LevelCheck, EachBrokenCopyNamesItsProblemWithItsPointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<LevelProblem> problems = Check(Replaced(kSoundLevel, c.from, c.to));
+        const std::vector<LevelProblem> problems = Check(ReplacedIn(kSoundLevel, c.from, c.to));
         bool found = false;
         for (const LevelProblem& p : problems)
             found = found || (p.file == "scenes/broken.json" && p.pointer == c.pointer &&
