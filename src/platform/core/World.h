@@ -7,7 +7,7 @@
 //      execution order (class order, then creation order)
 //   4. routines whose wait is over resume
 //   5. animation systems (animators, tweens)
-//   6. OnLateUpdate, then late systems (cameras)
+//   6. OnLateUpdate, then late systems (the data folder and stores checking their files)
 //   7. deferred destroys, scene loading and unloading
 //   8. rendering, then the systems' AfterRender (input clears its frame state)
 #pragma once
