@@ -2,6 +2,7 @@
 
 #include "platform/core/ParseNumber.h"
 #include "platform/core/Printable.h"
+#include "platform/data/AssetPath.h"
 
 #include <algorithm>
 #include <charconv>
@@ -159,6 +160,12 @@ const Switch kSwitches[] = {
     {"--scene", "PATH", "open the scene PATH instead of the main scene",
      [](Options& o, std::string_view, std::string_view v) {
          o.scene = v;
+         return std::string();
+     }},
+    {"--level-scenes", "A,B", "play the scenes A, B, ... as levels 1, 2, ... (tests)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         if (SplitPathList(v).empty()) return Needs(n, "scene paths joined by commas", v);
+         o.levelScenes = v;
          return std::string();
      }},
     {"--qa", "", "show the testers' level console (development builds always do)",

@@ -18,6 +18,7 @@ struct Options {
     std::string screenshotFile;
     int level = -1;                        // -1 = not given
     std::string scene;                     // a scene to open instead of the main scene
+    std::string levelScenes;               // "A,B": these scenes are the levels ("": the project's)
     bool qa = false;                       // offer the testers' level console in a release build
     bool autoplay = false;                 // the bot plays
     std::string skill = "expert";          // how well the bot aims (see assets/bot/skills.json)

@@ -16,6 +16,7 @@
 #include "platform/core/Printable.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/data/AssetPath.h"
 #include "platform/data/ProjectFile.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/render/ImGuiOverlay.h"
@@ -34,6 +35,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -100,6 +102,25 @@ int CheckSaved(World& world, int status) {
                 status ? status : 1);
 }
 
+// Puts the scenes of `list` ("A,B,...") after the main scene as the levels,
+// each checked to be a file in the assets folder.
+bool UseLevelScenes(World& world, const std::string& list, std::string& error) {
+    std::vector<std::string> scenes = {world.scenes().ScenePathAt(0)};
+    for (const std::string& path : SplitPathList(list)) {
+        std::string full, why;
+        if (ResolveAssetPath(world.assetsDir(), path, full, why) &&
+            !std::filesystem::is_regular_file(full))
+            why = "no such file in the assets folder";
+        if (!why.empty()) {
+            error = "--level-scenes: " + Quoted(path) + ": " + why;
+            return false;
+        }
+        scenes.push_back(path);
+    }
+    world.scenes().SetSceneList(std::move(scenes));
+    return true;
+}
+
 // Everything a run needs before its first scene: the game's types, the
 // project file, the systems and the saved data. Returns 0, or the exit status
 // of a run that cannot start (the reason is printed).
@@ -109,6 +130,8 @@ int PrepareWorld(World& world, const Options& options, RunSession& session, Json
     session.InstallFirst(world, options.headless);
     std::string error;
     if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
+    if (!options.levelScenes.empty() && !UseLevelScenes(world, options.levelScenes, error))
+        return Fail(error, 2);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);
     // Whatever a scene file holds, the game plays it within the level bounds.
     world.scenes().sceneLoaded.Add([](Scene* scene) {
@@ -249,6 +272,7 @@ int RunGame(const Options& given) {
     }
     settings.safeTop = int(options.safeTop);
     settings.safeBottom = int(options.safeBottom);
+    settings.levelScenes = options.levelScenes;
     settings.replay = replay;
     RunSession session(settings);
     WorldOptions wo;

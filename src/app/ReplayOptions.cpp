@@ -33,10 +33,14 @@ std::string ApplyRecording(Options& options, const RecordingHeader& r) {
         note("the safe area " + std::to_string(r.safeTop) + "," + std::to_string(r.safeBottom),
              "--safe-area " + std::to_string(int(options.safeTop)) + "," +
                  std::to_string(int(options.safeBottom)));
+    if (!options.levelScenes.empty() && options.levelScenes != r.levelScenes)
+        note(r.levelScenes.empty() ? "the project's levels" : "the levels " + r.levelScenes,
+             "--level-scenes " + options.levelScenes);
 
     options.seed = r.seed;
     options.dt = r.dt;
     options.level = r.level;
+    options.levelScenes = r.levelScenes;
     options.qa = r.testerTools;
     options.windowWidth = r.screenWidth;
     options.windowHeight = r.screenHeight;

@@ -1,5 +1,5 @@
 // A replay runs as its recording says: the recording's seed, time steps,
-// level, testers' tools and screen win over the command line's.
+// level, level scenes, testers' tools and screen win over the command line's.
 #pragma once
 
 #include "app/CommandLine.h"

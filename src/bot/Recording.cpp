@@ -3,6 +3,7 @@
 #include "platform/core/ParseNumber.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/World.h"
+#include "platform/data/AssetPath.h"
 #include "platform/data/Json.h"
 #include "platform/input/InputScript.h"
 
@@ -199,6 +200,10 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
             if (value.empty() || value.find_first_of(" \t") != std::string_view::npos)
                 return fail("expected the name of the bot's skill after 'skill'");
             header.skill = std::string(value);
+        } else if (key == "level-scenes") {
+            if (SplitPathList(value).empty())
+                return fail("expected scene paths joined by commas after 'level-scenes'");
+            header.levelScenes = std::string(value);
         } else if (key == "screen") {
             if (!Pair(value, 'x', 1, header.screenWidth, header.screenHeight))
                 return fail("expected a size WxH of whole numbers of 1 or more after 'screen'");
@@ -330,6 +335,7 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& given,
     out << "#! qa " << header.testerTools << "\n";
     out << "#! bot " << header.bot << "\n";
     if (header.bot && header.skill != "expert") out << "#! skill " << header.skill << "\n";
+    if (!header.levelScenes.empty()) out << "#! level-scenes " << header.levelScenes << "\n";
     out << "#! screen " << header.screenWidth << "x" << header.screenHeight << "\n";
     out << "#! safe-area " << header.safeTop << "," << header.safeBottom << "\n";
     // A frame's step goes before its events.

@@ -3,7 +3,8 @@
 // reads) whose first lines are `#!` comments naming the seed, the first
 // frame's time step, the starting level, the frame count, the data folder's
 // starting document, whether the testers' tools were on, whether the bot
-// played, and the screen the UI was laid out on. `#! step` lines among the
+// played, the scenes played as levels when not the project's, and the screen
+// the UI was laid out on. `#! step` lines among the
 // events give the time step from their frame on, where it changed (a window
 // steps the time its frames really took):
 //
@@ -16,6 +17,8 @@
 //   #! qa 1
 //   #! bot 1
 //   #! skill casual                                (only when the bot played below the expert)
+//   #! level-scenes scenes/a.json,scenes/b.json    (only when these, not the project's, were the
+//   levels)
 //   #! screen 720x1280
 //   #! safe-area 0,0
 //   #! step 2 0.017012
@@ -50,6 +53,7 @@ struct RecordingHeader {
     bool testerTools = false;                // the testers' level console was offered
     bool bot = false;                        // the bot played (its input is in the events)
     std::string skill = "expert";            // the bot's skill, when it played
+    std::string levelScenes; // "A,B": the scenes played as levels; "": the project's
     int screenWidth = 720, screenHeight = 1280;
     int safeTop = 0, safeBottom = 0;  // pixels
     std::vector<RecordingStep> steps; // later changes of the step, by rising frame

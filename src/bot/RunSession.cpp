@@ -44,6 +44,7 @@ RunSession::RunSession(SessionSettings settings) : settings_(std::move(settings)
     if (settings_.autoplay && settings_.skill) header_.skill = settings_.skill->name;
     header_.safeTop = settings_.safeTop;
     header_.safeBottom = settings_.safeBottom;
+    header_.levelScenes = settings_.levelScenes;
 }
 
 void RunSession::InstallFirst(World& world, bool headless) {

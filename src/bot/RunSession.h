@@ -20,6 +20,7 @@ struct SessionSettings {
     uint64_t seed = 1;
     std::optional<Skill> skill;      // the bot's skill; none: the expert
     int safeTop = 0, safeBottom = 0; // pixels the UI keeps clear
+    std::string levelScenes;         // "A,B": the scenes played as levels; "": the project's
     // A replay's recording, which decides the time steps and, headless, the screen.
     std::optional<RecordingHeader> replay;
 };

@@ -137,6 +137,8 @@ TEST(CommandLine, BadCommandLinesNameTheSwitch) {
         {{"--input="}, "volley: --input needs a value"},
         {{"--screenshot", "--headless"}, "volley: --screenshot needs a value"},
         {{"--scene"}, "volley: --scene needs a value"},
+        {{"--level-scenes", "a.json,,b.json"},
+         "volley: --level-scenes needs scene paths joined by commas, got \"a.json,,b.json\""},
         {{"--window", "720"}, "volley: --window needs a size WxH, got \"720\""},
         {{"--window", "0x1280"},
          "volley: --window needs a size WxH of whole numbers of 1 or more, got \"0x1280\""},

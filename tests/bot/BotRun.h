@@ -20,6 +20,10 @@ extern char** environ;
 
 namespace bot {
 
+// For --level-scenes: a test level with one arrow for twenty enemies, lost
+// whatever the bot does, then shipped level 9.
+inline constexpr const char* kLostThenLevel9 = "scenes/tests/lost_level.json,scenes/level9.json";
+
 inline std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;

@@ -46,29 +46,32 @@ TEST(Determinism, AnotherSeedGivesAnotherRun) {
     EXPECT_NE(a, b);
 }
 
-// At a quarter of a second a frame and seed 18 the bot loses level 10 and goes on to
-// level 11 through the testers' level console, which a release build offers only because the bot
-// asks for it: the recording says so, and the replay follows it in any build.
+// The test level has one arrow for twenty enemies: the bot loses it whatever
+// it aims at, and goes on to a shipped level through the testers' level
+// console, which a release build offers only because the bot asks for it: the
+// recording says so, and the replay follows it in any build.
 TEST(Determinism, ALostLevelAndTheLevelConsoleReplayFrameForFrame) {
     bot::TempDir dir;
-    ASSERT_NE(bot::RunVolley({"--headless", "--autoplay", "--levels", "9-11", "--dt", "0.25",
-                              "--seed", "18", "--data-dir", dir / "a", "--record", dir / "run.rec",
-                              "--report", dir / "report.json", "--state-hash", "1"},
-                             dir / "a.txt"),
-              -1);
+    ASSERT_NE(
+        bot::RunVolley({"--headless", "--autoplay", "--levels", "1-2", "--level-scenes",
+                        bot::kLostThenLevel9, "--dt", "0.25", "--data-dir", dir / "a", "--record",
+                        dir / "run.rec", "--report", dir / "report.json", "--state-hash", "1"},
+                       dir / "a.txt"),
+        -1);
     const nlohmann::json report = nlohmann::json::parse(bot::ReadText(dir / "report.json"));
-    std::vector<std::pair<int, bool>> played;
-    for (const nlohmann::json& l : report.at("levels"))
-        played.emplace_back(l.at("level").get<int>(), l.at("won").get<bool>());
-    // Should level 10 stop losing at this step, the test needs another lost level.
-    ASSERT_EQ(played, (std::vector<std::pair<int, bool>>{{9, true}, {10, false}, {11, true}}))
-        << report.dump(2);
+    const nlohmann::json& levels = report.at("levels");
+    ASSERT_EQ(levels.size(), 2u) << report.dump(2);
+    EXPECT_EQ(levels[0].at("won"), false);
+    EXPECT_EQ(levels[0].at("shots"), 1);
+    EXPECT_EQ(levels[1].at("level"), 2);
 
     const std::string recording = bot::ReadText(dir / "run.rec");
     EXPECT_NE(recording.find("\n#! qa 1\n"), std::string::npos);
     EXPECT_NE(recording.find("\n#! bot 1\n"), std::string::npos);
+    EXPECT_NE(recording.find(std::string("\n#! level-scenes ") + bot::kLostThenLevel9 + "\n"),
+              std::string::npos);
     const std::vector<std::string> a = bot::HashLines(dir / "a.txt");
-    ASSERT_GT(a.size(), 900u);
+    ASSERT_GT(a.size(), 200u);
     EXPECT_EQ(bot::RunVolley({"--headless", "--replay", dir / "run.rec", "--state-hash", "1"},
                              dir / "replay.txt"),
               0);

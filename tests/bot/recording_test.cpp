@@ -23,6 +23,7 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
     written.screenHeight = 2340;
     written.safeTop = 80;
     written.safeBottom = 60;
+    written.levelScenes = "scenes/a.json,scenes/b.json";
     InputRecorder recorder;
     // The first frame's step is the header's dt; later changes are step lines.
     const double steps[] = {0.1 + 0.2, 0.1 + 0.2, 1.0 / 3, 1.0 / 3, 0.016666666666666666};
@@ -42,6 +43,7 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
     EXPECT_EQ(read->screenHeight, 2340);
     EXPECT_EQ(read->safeTop, 80);
     EXPECT_EQ(read->safeBottom, 60);
+    EXPECT_EQ(read->levelScenes, written.levelScenes);
     // Every frame's step reads back bit for bit, the first one as the header's dt.
     EXPECT_EQ(read->dt, steps[0]);
     ASSERT_EQ(read->steps.size(), 2u);
@@ -94,6 +96,7 @@ TEST(Recording, AFileThatIsNoRecordingIsNamedWithItsLine) {
         {"#! volley recording 2\n#! qa yes\n", ":2: expected 0 or 1 after 'qa'"},
         {"#! volley recording 2\n#! screen 0x1280\n", ":2: expected a size WxH"},
         {"#! volley recording 2\n#! safe-area 10\n", ":2: expected TOP,BOTTOM"},
+        {"#! volley recording 2\n#! level-scenes a.json,\n", ":2: expected scene paths joined"},
         {"#! volley recording 2\n#! seed 1\n#! seed 2\n", ":3: a second 'seed' line"},
         {"#! volley recording 2\n#! colour red\n", ":2: unknown header line 'colour'"},
         {head + "#! safe-area 0,0\n1 down 3 4\n#! step 1 0.5\n",

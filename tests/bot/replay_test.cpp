@@ -32,6 +32,10 @@ TEST(Replay, TheRecordingWinsOverTheCommandLineAndOneLineSaysSo) {
         {{"--seed", "99", "--dt", "0.02", "--safe-area", "80,60"},
          "volley: the recording decides this replay: seed 1 (not --seed 99), steps of "
          "0.0166666667 s (not --dt 0.02), the safe area 0,0 (not --safe-area 80,60)\n"},
+        {{"--level-scenes", bot::kLostThenLevel9},
+         std::string("volley: the recording decides this replay: the project's levels (not "
+                     "--level-scenes ") +
+             bot::kLostThenLevel9 + ")\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--replay", rec, "--state-hash", "10"};

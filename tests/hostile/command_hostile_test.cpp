@@ -19,6 +19,10 @@ TEST(HostileCommandLine, ABadSceneOrScriptIsOneEscapedLineAndStatus2) {
         {{"--scene", "/dev/zero"}, "an absolute path"},
         {{"--scene", "scenes/none.json"}, "\"scenes/none.json\": cannot open"},
         {{"--scene", "scenes/\x1b[2J.json"}, "control characters"},
+        {{"--level-scenes", "scenes/level1.json,../../../../etc/passwd"},
+         "--level-scenes: \"../../../../etc/passwd\": a path that leads out of the assets folder"},
+        {{"--level-scenes", "scenes/none.json"},
+         "--level-scenes: \"scenes/none.json\": no such file in the assets folder"},
         {{"--input", "/dev/zero"}, "/dev/zero: cannot read the input script: not a regular file"},
         {{"--input", dir + "/\x1b]0;x\x07"}, "\\x1b]0;x\\x07: cannot read the input script"},
     };

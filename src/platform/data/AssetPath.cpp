@@ -58,3 +58,15 @@ bool ReadAssetText(const std::string& assetsDir, const std::string& path, std::s
     }
     return ReadTextFile(full, text, error);
 }
+
+std::vector<std::string> SplitPathList(std::string_view list) {
+    std::vector<std::string> paths;
+    for (size_t start = 0;;) {
+        const size_t comma = list.find(',', start);
+        const std::string_view path = list.substr(start, comma - start);
+        if (path.empty()) return {};
+        paths.emplace_back(path);
+        if (comma == std::string_view::npos) return paths;
+        start = comma + 1;
+    }
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Resolves `path`, relative to `assetsDir`, into `full`. Refuses (false, with
 // `error` saying why) an empty or absolute path, one with control characters,
@@ -15,3 +17,5 @@ bool ResolveAssetPath(const std::string& assetsDir, const std::string& path, std
 // the file's name.
 bool ReadAssetText(const std::string& assetsDir, const std::string& path, std::string& text,
                    std::string& error);
+// The paths of a list "A,B,...": none when the list or one of its paths is empty.
+std::vector<std::string> SplitPathList(std::string_view list);
