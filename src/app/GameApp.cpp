@@ -11,6 +11,7 @@
 #include "flow/GameC.h"
 #include "flow/StartingLevel.h"
 #include "flow/TesterTools.h"
+#include "levelgen/GeneratedLevels.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Printable.h"
@@ -129,7 +130,7 @@ int PrepareWorld(World& world, const Options& options, RunSession& session, Json
     RegisterGameTypes();
     session.InstallFirst(world, options.headless);
     std::string error;
-    if (!LoadProject(world, "project.json", error, &project)) return Fail(error, 1);
+    if (!LoadGameProject(world, error, &project)) return Fail(error, 1);
     if (!options.levelScenes.empty() && !UseLevelScenes(world, options.levelScenes, error))
         return Fail(error, 2);
     if (!InstallSystems(world, options, project.root(), error)) return Fail(error, 2);

@@ -2,8 +2,8 @@
 #include "tools/SceneQuery.h"
 
 #include "GameTypes.h"
-#include "archery/ArrowGate.h"
 #include "LevelBounds.h"
+#include "archery/ArrowGate.h"
 #include "archery/ArrowManager.h"
 #include "archery/Bow.h"
 #include "arena/Boss.h"
@@ -14,13 +14,13 @@
 #include "arena/PlayerMove.h"
 #include "arena/ScoreManager.h"
 #include "kit/PoolGenerator.h"
+#include "levelgen/GeneratedLevels.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/data/Json.h"
 #include "platform/data/LoadError.h"
-#include "platform/data/ProjectFile.h"
 
 #include <cstdio>
 #include <deque>
@@ -360,6 +360,10 @@ std::vector<LevelProblem> CheckLevelJson(World& world, const std::string& text,
 
 std::vector<LevelProblem> CheckLevelFile(World& world, const std::string& path) {
     std::string text, error;
+    if (world.scenes().IsMadeScene(path)) {
+        if (!world.scenes().MakeSceneText(path, text, error)) return {{path, "", error}};
+        return CheckLevelJson(world, text, path);
+    }
     // The game's own limit on a data file's size: what it refuses is no level.
     if (!ReadTextFile(world.assetsDir() + "/" + path, text, error)) return {{path, "", error}};
     return CheckLevelJson(world, text, path);
@@ -374,7 +378,7 @@ int RunLevelCheck(const std::string& assetsDir) {
     {
         World world(options);
         std::string error;
-        if (!LoadProject(world, "project.json", error)) {
+        if (!LoadGameProject(world, error)) {
             std::fprintf(stderr, "volley: %s\n", error.c_str());
             return 2;
         }
@@ -388,7 +392,7 @@ int RunLevelCheck(const std::string& assetsDir) {
         // Each level in a world of its own, with the project's layers and settings.
         World world(options);
         std::string error;
-        LoadProject(world, "project.json", error);
+        LoadGameProject(world, error);
         for (const LevelProblem& p : CheckLevelFile(world, level)) {
             std::printf("%s\n", FormatProblem(p).c_str());
             ++count;

@@ -8,10 +8,10 @@
 #include "arena/FinishEnemySpawn.h"
 #include "arena/Platform.h"
 #include "arena/PlayerMove.h"
+#include "levelgen/GeneratedLevels.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/data/ProjectFile.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -119,7 +119,7 @@ int RunLevelMap(int level, const std::string& file, const std::string& assetsDir
     if (!assetsDir.empty()) options.assetsDir = assetsDir;
     World world{options};
     std::string error;
-    if (!LoadProject(world, "project.json", error)) return Fail(error, 2);
+    if (!LoadGameProject(world, error)) return Fail(error, 2);
     const int levels = world.scenes().sceneCountInBuildSettings() - 1;
     if (level < 1 || level > levels)
         return Fail("--level-map: the project lists levels 1 to " + std::to_string(levels) +

@@ -11,6 +11,7 @@
 #include "arena/PlatformManager.h"
 #include "arena/PlayerMove.h"
 #include "flow/StartingLevel.h"
+#include "levelgen/GeneratedLevels.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -213,7 +214,7 @@ public:
         options.headless = true;
         options.dataDir = dir_;
         JsonDocument project;
-        if (!LoadProject(world_, "project.json", error, &project)) return false;
+        if (!LoadGameProject(world_, error, &project)) return false;
         if (!InstallSystems(world_, options, project.root(), error)) return false;
         levels_ = world_.scenes().sceneCountInBuildSettings() - 1;
         if (level < 1 || level > levels_) {
@@ -390,7 +391,7 @@ int RunViewCheck(const std::string& assetsDir) {
         if (!assetsDir.empty()) options.assetsDir = assetsDir;
         World world(options);
         std::string error;
-        if (!LoadProject(world, "project.json", error)) {
+        if (!LoadGameProject(world, error)) {
             std::fprintf(stderr, "volley: %s\n", error.c_str());
             return 2;
         }

@@ -40,6 +40,15 @@ std::string SceneManager::ScenePathAt(int buildIndex) const {
                                                                        : std::string();
 }
 
+bool SceneManager::MakeSceneText(const std::string& path, std::string& text,
+                                 std::string& error) const {
+    if (!IsMadeScene(path)) {
+        error = path + ": no scene of this name is made by code";
+        return false;
+    }
+    return source_.make(path, text, error);
+}
+
 Scene* SceneManager::GetSceneAt(int index) const {
     return index >= 0 && index < sceneCount() ? loaded_[index].get() : nullptr;
 }

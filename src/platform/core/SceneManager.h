@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneReader.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,14 @@ class World;
 class SceneObject;
 
 enum class LoadSceneMode { Additive, Single };
+
+// Scenes that code makes instead of reading them from files (the game's
+// generated levels): `owns` tells the paths it makes, `make` writes the text
+// of one, or `error` and false.
+struct SceneSource {
+    std::function<bool(const std::string& path)> owns;
+    std::function<bool(const std::string& path, std::string& text, std::string& error)> make;
+};
 
 class SceneManager {
 public:
@@ -31,6 +40,12 @@ public:
     int sceneCountInBuildSettings() const { return static_cast<int>(list_.size()); }
     // The path at a list position, or "" outside the list.
     std::string ScenePathAt(int buildIndex) const;
+
+    // Every read of a scene path the source owns takes its text from the source.
+    void SetSceneSource(SceneSource source) { source_ = std::move(source); }
+    bool IsMadeScene(const std::string& path) const { return source_.owns && source_.owns(path); }
+    // The text of a made scene; false with `error` set when it cannot be made.
+    bool MakeSceneText(const std::string& path, std::string& text, std::string& error) const;
 
     // Loaded scenes in load order (templates and kept objects are not counted).
     int sceneCount() const { return static_cast<int>(loaded_.size()); }
@@ -98,6 +113,7 @@ private:
 
     World& world_;
     std::vector<std::string> list_;
+    SceneSource source_;
     std::vector<std::unique_ptr<Scene>> loaded_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;

@@ -378,7 +378,11 @@ bool ReadSceneJson(World& world, std::string_view text, const std::string& name,
 bool ReadSceneFile(World& world, const std::string& name,
                    std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error) {
     std::string text;
-    if (!ReadText(world, name, text, error)) return false;
+    if (world.scenes().IsMadeScene(name)) {
+        if (!world.scenes().MakeSceneText(name, text, error)) return false;
+    } else if (!ReadText(world, name, text, error)) {
+        return false;
+    }
     return ReadSceneJson(world, text, name, roots, error);
 }
 
