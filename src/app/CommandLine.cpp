@@ -191,6 +191,21 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadWhole(n, v, 1, o.levelMap);
      }},
+    {"--generate-levels", "A-B",
+     "admit a generated level for each of levels A to B (bot plays) into "
+     "assets/levelgen/levels.json, then quit",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadLevels(n, v, o.generateFirst, o.generateLast);
+     }},
+    {"--try-candidate", "N:C", "make generated level N from candidate C instead of the table's",
+     [](Options& o, std::string_view n, std::string_view v) {
+         const size_t colon = v.find(':');
+         if (colon == std::string_view::npos ||
+             !ReadWhole(n, v.substr(0, colon), 1, o.trialLevel).empty() ||
+             !ReadWhole(n, v.substr(colon + 1), uint64_t(0), o.trialCandidate).empty())
+             return Needs(n, "N:C, a level number and a candidate number", v);
+         return std::string();
+     }},
     {"--autoplay", "", "let the bot play (headless: as fast as the machine allows)",
      [](Options& o, std::string_view, std::string_view) {
          o.autoplay = true;

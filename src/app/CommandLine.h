@@ -32,7 +32,10 @@ struct Options {
     bool checkLevels = false;              // check every level and quit
     int levelMap = -1;                     // draw level N's map and quit (-1 = not asked)
     std::string levelMapFile;              // the PNG the map goes to
-    bool uncapped = false;                 // no vsync and no frame-rate sleep (benchmarks)
+    int generateFirst = -1, generateLast = -1; // --generate-levels A-B; -1 = not asked
+    int trialLevel = -1;                       // --try-candidate N:C: generated level N ...
+    uint64_t trialCandidate = 0;               // ... made as candidate C
+    bool uncapped = false;                     // no vsync and no frame-rate sleep (benchmarks)
     bool help = false;
 };
 

@@ -1,8 +1,11 @@
 // volley: reads the command line and runs the game.
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "levelgen/GeneratedLevels.h"
+#include "tools/LevelAdmission.h"
 #include "tools/LevelCheck.h"
 #include "tools/LevelMap.h"
+#include "tools/PlayRuns.h"
 #include "tools/VisibilityCheck.h"
 
 // On phones SDL starts the program through its own entry point; this header
@@ -21,6 +24,11 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.trialLevel > 0)
+        TryCandidate(parsed.options.trialLevel, parsed.options.trialCandidate);
+    if (parsed.options.generateFirst > 0)
+        return RunLevelAdmission(parsed.options.generateFirst, parsed.options.generateLast,
+                                 parsed.options.assetsDir, CurrentVolleyBinary(argv[0]));
     if (parsed.options.checkLevels) {
         const int sound = RunLevelCheck(parsed.options.assetsDir);
         return sound != 0 ? sound : RunViewCheck(parsed.options.assetsDir);

@@ -71,18 +71,20 @@ bool ReadLevelTable(std::string_view text, const std::string& file, std::vector<
 }
 
 std::string LevelTableText(const std::vector<AdmittedLevel>& levels) {
-    std::string text = "{\n  \"levels\": [\n";
+    std::string text = "{\n  \"levels\": [";
     for (size_t i = 0; i < levels.size(); ++i) {
         const AdmittedLevel& e = levels[i];
-        char line[400];
-        std::snprintf(line, sizeof line,
-                      "    { \"level\": %d, \"candidate\": %llu, \"hash\": \"%s\", \"expertWins\": "
-                      "%d, \"expertRuns\": %d, \"casualWin\": %.2f, \"casualSeconds\": %.1f, "
-                      "\"casualArrowsLeft\": %d, \"tried\": %d }%s\n",
-                      e.level, static_cast<unsigned long long>(e.candidate), e.hash.c_str(),
-                      e.expertWins, e.expertRuns, e.casualWin, e.casualSeconds, e.casualArrowsLeft,
-                      e.tried, i + 1 < levels.size() ? "," : "");
-        text += line;
+        char entry[600];
+        std::snprintf(entry, sizeof entry,
+                      "%s\n    {\n      \"level\": %d,\n      \"candidate\": %llu,\n"
+                      "      \"hash\": \"%s\",\n      \"expertWins\": %d,\n"
+                      "      \"expertRuns\": %d,\n      \"casualWin\": %.2f,\n"
+                      "      \"casualSeconds\": %.1f,\n      \"casualArrowsLeft\": %d,\n"
+                      "      \"tried\": %d\n    }",
+                      i ? "," : "", e.level, static_cast<unsigned long long>(e.candidate),
+                      e.hash.c_str(), e.expertWins, e.expertRuns, e.casualWin, e.casualSeconds,
+                      e.casualArrowsLeft, e.tried);
+        text += entry;
     }
-    return text + "  ]\n}\n";
+    return text + (levels.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

@@ -13,6 +13,8 @@
 // or null. A file that fails names itself, the JSON pointer and what was
 // expected, and leaves nothing behind. File paths are relative to the world's
 // assets folder and must stay inside it; files are read up to a size limit.
+// A path the scene manager's source makes (SceneManager::SetSceneSource) is
+// read from the text the source gives.
 #pragma once
 
 #include <memory>
