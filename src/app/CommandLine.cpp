@@ -91,10 +91,42 @@ std::string ReadLevels(std::string_view name, std::string_view text, int& first,
     return {};
 }
 
+// Reads "a,b,c" into names: none empty, none with a space in it.
+std::string ReadNames(std::string_view name, std::string_view text, std::vector<std::string>& out) {
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view one = text.substr(start, comma - start);
+        if (one.empty() || one.find_first_of(" \t\r\n") != std::string_view::npos)
+            return Needs(name, "names joined by commas, such as casual,novice", text);
+        names.emplace_back(one);
+        start = comma + 1;
+    }
+    out = std::move(names);
+    return {};
+}
+
+// The difficulty report's switches that cannot go with the others; "" when they can.
+std::string DifficultySwitchesConflict(const Options& o) {
+    if (o.difficultyFirst < 0) {
+        if (o.runs > 0) return "--runs needs --difficulty";
+        if (!o.skills.empty()) return "--skills needs --difficulty";
+        if (o.jobs > 0) return "--jobs needs --difficulty";
+        if (!o.plotFile.empty()) return "--plot needs --difficulty";
+        return {};
+    }
+    if (o.autoplay || o.level > 0 || !o.inputFile.empty() || !o.recordFile.empty() ||
+        !o.replayFile.empty())
+        return "--difficulty starts the bot's plays itself: it takes no --autoplay, --level, "
+               "--input, --record or --replay";
+    return {};
+}
+
 // The bot's and the recordings' switches that cannot go together; "" when they can.
 std::string BotSwitchesConflict(const Options& o) {
     if (!o.autoplay && o.firstLevel > 0) return "--levels needs --autoplay";
-    if (!o.autoplay && !o.reportFile.empty()) return "--report needs --autoplay";
+    if (!o.autoplay && o.difficultyFirst < 0 && !o.reportFile.empty())
+        return "--report needs --autoplay or --difficulty";
     if (!o.autoplay && o.skill != "expert") return "--skill needs --autoplay";
     if (o.firstLevel > 0 && o.level > 0) return "--level and --levels cannot go together";
     if (!o.replayFile.empty() && (o.autoplay || !o.inputFile.empty() || o.level > 0))
@@ -223,9 +255,27 @@ const Switch kSwitches[] = {
          o.skill = v;
          return std::string();
      }},
-    {"--report", "FILE", "with --autoplay: write the per-level report (JSON) to FILE",
+    {"--report", "FILE",
+     "with --autoplay or --difficulty: write the per-level report (JSON) to FILE",
      [](Options& o, std::string_view, std::string_view v) {
          o.reportFile = v;
+         return std::string();
+     }},
+    {"--difficulty", "A-B",
+     "play levels A to B many times with the bot, in parallel, and report how hard each is",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadLevels(n, v, o.difficultyFirst, o.difficultyLast);
+     }},
+    {"--runs", "N", "with --difficulty: plays of each level per skill, seeds 1 to N (default: 20)",
+     [](Options& o, std::string_view n, std::string_view v) { return ReadWhole(n, v, 1, o.runs); }},
+    {"--skills", "LIST",
+     "with --difficulty: the skills that play, joined by commas (default: expert,casual,novice)",
+     [](Options& o, std::string_view n, std::string_view v) { return ReadNames(n, v, o.skills); }},
+    {"--jobs", "N", "with --difficulty: plays at once (default: one per core)",
+     [](Options& o, std::string_view n, std::string_view v) { return ReadWhole(n, v, 1, o.jobs); }},
+    {"--plot", "FILE", "with --difficulty: draw win rate and game seconds by level as the PNG FILE",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.plotFile = v;
          return std::string();
      }},
     {"--record", "FILE", "record the run (seed, frame time, level, saved data, input) to FILE",
@@ -312,6 +362,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
     }
     if (std::string error = BotSwitchesConflict(result.options); !error.empty()) return fail(error);
+    if (std::string error = DifficultySwitchesConflict(result.options); !error.empty())
+        return fail(error);
     return result;
 }
 

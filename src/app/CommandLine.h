@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Options {
     bool headless = false;
@@ -32,10 +33,15 @@ struct Options {
     bool checkLevels = false;              // check every level and quit
     int levelMap = -1;                     // draw level N's map and quit (-1 = not asked)
     std::string levelMapFile;              // the PNG the map goes to
-    int generateFirst = -1, generateLast = -1; // --generate-levels A-B; -1 = not asked
-    int trialLevel = -1;                       // --try-candidate N:C: generated level N ...
-    uint64_t trialCandidate = 0;               // ... made as candidate C
-    bool uncapped = false;                     // no vsync and no frame-rate sleep (benchmarks)
+    int generateFirst = -1, generateLast = -1;     // --generate-levels A-B; -1 = not asked
+    int trialLevel = -1;                           // --try-candidate N:C: generated level N ...
+    uint64_t trialCandidate = 0;                   // ... made as candidate C
+    int difficultyFirst = -1, difficultyLast = -1; // --difficulty A-B; -1 = not given
+    int runs = 0;                    // plays of each level per skill (0: not given, 20)
+    std::vector<std::string> skills; // the skills of the difficulty report (none: all)
+    int jobs = 0;                    // plays at once (0: one per core)
+    std::string plotFile;            // the difficulty report's picture (PNG)
+    bool uncapped = false;           // no vsync and no frame-rate sleep (benchmarks)
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "levelgen/GeneratedLevels.h"
+#include "tools/Difficulty.h"
 #include "tools/LevelAdmission.h"
 #include "tools/LevelCheck.h"
 #include "tools/LevelMap.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
         const int sound = RunLevelCheck(parsed.options.assetsDir);
         return sound != 0 ? sound : RunViewCheck(parsed.options.assetsDir);
     }
+    if (parsed.options.difficultyFirst > 0) return RunDifficulty(parsed.options, argv[0]);
     if (parsed.options.levelMap > 0)
         return RunLevelMap(parsed.options.levelMap, parsed.options.levelMapFile,
                            parsed.options.assetsDir);

@@ -9,6 +9,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBatches.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/Render.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteGeometry.h"
@@ -17,10 +18,7 @@
 #include "platform/render/UiPass.h"
 #include "platform/render/Window.h"
 
-#include "platform/core/TextFile.h"
-
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -701,20 +699,9 @@ bool Renderer::Screenshot(const std::string& path, std::string* error) const {
         if (error) *error = "no frame has been drawn yet";
         return false;
     }
-    // Made in memory and written in one checked step: the library's own file
-    // writing says nothing of a full disk.
-    std::string png;
-    const auto append = [](void* to, void* data, int size) {
-        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size);
-    };
     std::string why;
-    if (!stbi_write_png_to_func(append, &png, impl_->width, impl_->height, 4, rgba.data(),
-                                impl_->width * 4)) {
-        if (error) *error = "cannot encode the screenshot " + path;
-        return false;
-    }
-    if (!WriteWholeFile(path, png, why)) {
-        if (error) *error = path + ": cannot write the screenshot: " + why;
+    if (!WritePngFile(path, impl_->width, impl_->height, rgba, "the screenshot", why)) {
+        if (error) *error = why;
         return false;
     }
     return true;
