@@ -223,16 +223,20 @@ function nativeGame() {
   return existsSync(game) ? game : null;
 }
 
-// A native bot run of level 9 at a quarter of a second a frame, recorded; its
-// hash line for every 10th frame. (The longer run on to the lost level 10
-// parts from the browser's at its frame 740: the one difference between the
-// builds still open.)
+// The scenes the native run plays as its levels: a test level of one arrow for
+// twenty enemies, lost whatever the bot does, then shipped levels 9 and 10.
+const REPLAY_LEVELS = 'scenes/tests/lost_level.json,scenes/level9.json,scenes/level10.json';
+
+// A native bot run of those three levels at a quarter of a second a frame,
+// recorded; its hash line for every frame and whether it lost a level.
 function nativeRecording(game, scratch) {
   const rec = join(scratch, 'native.rec');
-  const out = spawnSync(game, ['--headless', '--autoplay', '--levels', '9-9', '--dt', '0.25', '--seed', '18',
-    '--data-dir', join(scratch, 'native-data'), '--record', rec, '--state-hash', '10'],
-    { stdio: ['ignore', 'pipe', 'ignore'] }).stdout.toString();
-  return { rec, hashes: out.split('\n').filter((l) => l.startsWith('hash ')) };
+  const report = join(scratch, 'native-report.json');
+  const out = spawnSync(game, ['--headless', '--autoplay', '--levels', '1-3', '--level-scenes', REPLAY_LEVELS,
+    '--dt', '0.25', '--data-dir', join(scratch, 'native-data'), '--record', rec, '--report', report,
+    '--state-hash', '1'], { stdio: ['ignore', 'pipe', 'ignore'] }).stdout.toString();
+  const levels = existsSync(report) ? JSON.parse(readFileSync(report, 'utf8')).levels : [];
+  return { rec, hashes: out.split('\n').filter((l) => l.startsWith('hash ')), levels };
 }
 
 // The browser build replays `rec` headless, as the page's "?replay=" serves it
@@ -483,7 +487,10 @@ async function main() {
     if (!recorded) {
       console.log('skip the native recording replayed here: no native game (build/dev/volley or VOLLEY_NATIVE)');
     } else {
-      const replayed = await browserReplay(browser, url + '?replay=native.rec&hash=10', recorded.rec,
+      check(recorded.levels.length === 3 && recorded.levels[0].won === false,
+        'the native run plays three whole levels and loses the first',
+        recorded.levels.map((l) => `${l.level} ${l.won ? 'won' : 'lost'}`).join(', '));
+      const replayed = await browserReplay(browser, url + '?replay=native.rec&hash=1', recorded.rec,
         recorded.hashes.length);
       let first = 0;
       while (first < recorded.hashes.length && replayed[first] === recorded.hashes[first]) first++;
