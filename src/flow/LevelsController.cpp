@@ -52,9 +52,6 @@ void LevelsController::Reload() {
 }
 
 int LevelsController::GetLevelToLoad(int levelNumber) {
-    const int count = LevelsCount();
-    // The editor keeps the offset below the level count; a hand-written scene may not.
-    const int offset = std::clamp(levelOffset, 0, count - 1);
     int n = levelNumber;
     if (n < 1) {
         Log::Error("LevelsController: level number " + std::to_string(n) +
@@ -63,11 +60,19 @@ int LevelsController::GetLevelToLoad(int levelNumber) {
         n = 1;
     }
     // On every pass after the first, the level that would fall on level 1 is skipped.
-    if (SkippedLevelNumber(n, count)) {
+    if (SkippedLevelNumber(n, LevelsCount()))
         if (SaveLoadData* data = SLS::Data())
             data->Game.Level.SetValue(data->Game.Level.Value() + 1);
-        ++n;
-    }
+    return LevelFor(n);
+}
+
+int LevelsController::LevelFor(int levelNumber) const {
+    const int count = LevelsCount();
+    if (count < 1) return 0;
+    // The editor keeps the offset below the level count; a hand-written scene may not.
+    const int offset = std::clamp(levelOffset, 0, count - 1);
+    int n = std::max(levelNumber, 1);
+    if (SkippedLevelNumber(n, count)) ++n;
     if (n > count && offset >= 1) {
         int r = (n - offset) % (count - offset);
         return r != 0 ? offset + r : count;

@@ -27,6 +27,10 @@ public:
     // The provider's level count, 0 without a provider.
     int LevelsCount() const;
 
+    // The level (1 to LevelsCount) that the player's level number `levelNumber`
+    // plays, skips and cycles included; 0 without levels.
+    int LevelFor(int levelNumber) const;
+
     void fields(FieldVisitor& v) override { v("levelOffset", levelOffset); }
 
 protected:

@@ -2,6 +2,10 @@
 
 #include "platform/data/Json.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The value of {"value": v} when v has the type of T, else false. A whole
@@ -18,6 +22,34 @@ bool ReadLeaf(JsonView leaf, const StoredValue<int>& range, int& out) {
     return true;
 }
 
+// A list whose elements are all whole numbers; each is brought within range and
+// elements beyond the list's length are dropped.
+bool ReadLeaf(JsonView leaf, const StoredList& range, std::vector<int>& out) {
+    JsonView v = leaf.Find("value");
+    if (!v.isArray()) return false;
+    std::vector<int> read;
+    for (size_t i = 0; i < v.size() && i < range.maxLength(); ++i) {
+        JsonView e = v[i];
+        if (!e.isInteger()) return false;
+        int n = 0;
+        if (!e.ToInt(n)) n = e.isNegative() ? range.least() : range.most();
+        read.push_back(std::clamp(n, range.least(), range.most()));
+    }
+    out = std::move(read);
+    return true;
+}
+
+void WriteLeaf(JsonWriter& w, const StoredList& list) {
+    w.BeginArray("value");
+    for (int n : list.values())
+        w.Add(n);
+    w.End();
+}
+
+template <class T> void WriteLeaf(JsonWriter& w, const StoredValue<T>& value) {
+    w.Write("value", value.Value());
+}
+
 bool ReadLeaf(JsonView leaf, const StoredValue<bool>&, bool& out) {
     JsonView v = leaf.Find("value");
     if (!v.isBool()) return false;
@@ -31,7 +63,7 @@ std::string SaveLoadData::ToJson() const {
     JsonWriter w;
     auto write = [&w](const char* name, const auto& value) {
         w.BeginObject(name);
-        w.Write("value", value.value_);
+        WriteLeaf(w, value);
         w.End();
     };
     w.BeginObject("Game");
@@ -52,8 +84,8 @@ bool SaveLoadData::ReadJson(const std::string& text, std::string* error) {
     }
     auto read = [](JsonView record) {
         return [record](const char* name, auto& value) {
-            auto parsed = value.value_;
-            if (ReadLeaf(record.Find(name), value, parsed)) value.value_ = parsed;
+            auto parsed = Stored(value);
+            if (ReadLeaf(record.Find(name), value, parsed)) Stored(value) = std::move(parsed);
         };
     };
     GameData::Members(Game, read(doc.root().Find("Game")));

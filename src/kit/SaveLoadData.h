@@ -6,6 +6,7 @@
 #include "kit/SettingsData.h"
 
 #include <string>
+#include <vector>
 
 struct SaveLoadData {
     GameData Game;
@@ -18,4 +19,9 @@ struct SaveLoadData {
     // are ignored. Returns false (tree untouched, `error` set) when the text is
     // not a JSON object.
     bool ReadJson(const std::string& text, std::string* error);
+
+private:
+    // The stored value itself, set without a save or an event while reading.
+    template <class T> static T& Stored(StoredValue<T>& v) { return v.value_; }
+    static std::vector<int>& Stored(StoredList& list) { return list.values_; }
 };

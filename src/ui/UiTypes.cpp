@@ -12,6 +12,7 @@
 #include "ui/FollowAlpha.h"
 #include "ui/GateTutorialUI.h"
 #include "ui/LevelProgressUI.h"
+#include "ui/LevelRoadUI.h"
 #include "ui/LevelUI.h"
 #include "ui/LoadFailedUI.h"
 #include "ui/LoadingScreen.h"
@@ -19,6 +20,7 @@
 #include "ui/MenuUI.h"
 #include "ui/PauseUI.h"
 #include "ui/ProgressBar.h"
+#include "ui/RoadLevelUI.h"
 #include "ui/SceneFaderUI.h"
 #include "ui/SettingsUI.h"
 #include "ui/StageProgress.h"
@@ -55,6 +57,8 @@ void game_types::Ui() {
     BehaviourTypes::Register<CoinFlyUI>("CoinFlyUI");
     BehaviourTypes::Register<LevelProgressUI>("LevelProgressUI");
     BehaviourTypes::Register<BossBarUI>("BossBarUI");
+    BehaviourTypes::Register<LevelRoadUI>("LevelRoadUI");
+    BehaviourTypes::Register<RoadLevelUI>("RoadLevelUI");
     BehaviourTypes::Register<GateTutorialUI>("GateTutorialUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");

@@ -2,6 +2,7 @@
 
 #include "archery/ArrowManager.h"
 #include "flow/GameC.h"
+#include "kit/PlayerProgress.h"
 #include "kit/SLS.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,8 @@ void WinUI::Show() {
     const ArrowManager* supply = ArrowManager::instance.get();
     starsEarned_ = StarsForWin(supply ? supply->arrowsAmount : 0, arrowsGiven_);
     if (StarsUI* row = stars.get()) row->SetCount(starsEarned_);
+    if (SaveLoadData* data = SLS::Data())
+        PlayerProgress::RecordWin(data->Game, data->Game.Level.Value(), starsEarned_);
     countElapsed_ = 0;
     counting_ = true;
     SetCoins(0);

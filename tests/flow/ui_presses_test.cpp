@@ -11,7 +11,11 @@ namespace {
 
 // Screen points (origin bottom-left) of the controls at 720 x 1280.
 const Vector2 kGear{72, 1208}, kSound{72, 984}, kVibration{72, 870}, kMusic{72, 756},
-    kSettingsPlate{300, 984}, kRestart{648, 1208}, kQa{644, 1092}, kPlayArea{360, 400};
+    kSettingsPlate{300, 984}, kRestart{648, 1208}, kQa{644, 1092}, kPlayArea{360, 400},
+    kRoad{185, 1208}, kRoadClose{648, 1205};
+// On the road of a player who has reached level 3: level 1 at the bottom
+// middle, 2 up to its right, the locked 4 above 3.
+const Vector2 kRoadLevel1{360, 145}, kRoadLevel2{493, 355}, kRoadLevel4{433, 775};
 
 enum class By { Mouse, Finger };
 
@@ -64,14 +68,16 @@ protected:
         int arrows = -1;
         bool sound = false, vibration = false, music = false;
         int levelStarts = 0;
+        int level = -1; // the saved level
     };
-    // Plays level 1 for 420 frames with `script`; what the save and analytics hold after.
-    Outcome Play(const std::string& script, bool qa = false) {
+    // Plays `level` for 420 frames with `script`; what the save and analytics hold after.
+    Outcome Play(const std::string& script, bool qa = false, int level = 1) {
         const std::string input = dir + "/input.txt",
                           data = dir + "/data-" + std::to_string(runs_++);
         std::ofstream(input) << script;
-        std::vector<std::string> args{"--headless", "--level", "1",          "--frames", "420",
-                                      "--input",    input,     "--data-dir", data};
+        std::vector<std::string> args{"--headless", "--level",    std::to_string(level),
+                                      "--frames",   "420",        "--input",
+                                      input,        "--data-dir", data};
         if (qa) args.push_back("--qa");
         Outcome out;
         EXPECT_EQ(RunGame(args), 0) << script;
@@ -86,6 +92,7 @@ protected:
         out.sound = SavedFlag(doc, "SoundEnabled");
         out.vibration = SavedFlag(doc, "VibrationEnabled");
         out.music = SavedFlag(doc, "MusicEnabled");
+        out.level = Saved(doc, "Level");
         for (const AnalyticsRow& row : ReadAnalyticsRows(saved->path()))
             out.levelStarts += row.status == "start";
         return out;
@@ -145,6 +152,9 @@ TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
         {"a press on restart dragged into the play area and released there",
          [](By by) { return Drag(40, kRestart, kPlayArea, by) + Shot(300, by); }, false, 9, true,
          true, true, 1},
+        {"the road opens and closes again",
+         [](By by) { return Tap(40, kRoad, by) + Tap(140, kRoadClose, by) + Shot(300, by); }, false,
+         9, true, true, true, 1},
         {"a press on the gear dragged into the play area and released there",
          [](By by) { return Drag(40, kGear, kPlayArea, by) + Shot(300, by); }, false, 9, true, true,
          true, 1},
@@ -181,6 +191,39 @@ TEST_F(UiPressesTest, GesturesOfSeveralFingersNeverShoot) {
         const Outcome out = Play(c.script + Shot(300, By::Finger));
         EXPECT_EQ(out.arrows, 9);
     }
+}
+
+// Level 3 reached: the road opened from the HUD shows levels 1 and 2 done and 3 to play.
+TEST_F(UiPressesTest, OnTheRoadOnlyATapOpensALevelAndOnlyOneReached) {
+    struct Case {
+        const char* name;
+        std::string (*script)(By);
+        int levelStarts, level;
+    } cases[] = {
+        {"a tap on level 2 plays it",
+         [](By by) { return Tap(40, kRoad, by) + Tap(100, kRoadLevel2, by); }, 2, 2},
+        {"a press on level 1 dragged sideways and back opens nothing",
+         [](By by) {
+             return Tap(40, kRoad, by) + Event(100, by, "down", kRoadLevel1) +
+                    Event(102, by, "move", kRoadLevel1 + Vector2(240, 0)) +
+                    Event(110, by, "move", kRoadLevel1) + Event(114, by, "up", kRoadLevel1);
+         },
+         1, 3},
+        {"a tap on the locked level 4 opens nothing",
+         [](By by) { return Tap(40, kRoad, by) + Tap(100, kRoadLevel4, by); }, 1, 3},
+        {"a tap on level 1 after the road was closed reaches the bow, not the road",
+         [](By by) {
+             return Tap(40, kRoad, by) + Tap(100, kRoadClose, by) + Tap(160, kRoadLevel1, by);
+         },
+         1, 3},
+    };
+    for (const Case& c : cases)
+        for (By by : {By::Mouse, By::Finger}) {
+            SCOPED_TRACE(std::string(c.name) + (by == By::Mouse ? ", by mouse" : ", by finger"));
+            const Outcome out = Play(c.script(by), false, 3);
+            EXPECT_EQ(out.levelStarts, c.levelStarts);
+            EXPECT_EQ(out.level, c.level);
+        }
 }
 
 } // namespace

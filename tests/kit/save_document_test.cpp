@@ -1,3 +1,4 @@
+#include "kit/PlayerProgress.h"
 #include "kit/SLS.h"
 #include "kit/SaveLoadSystem.h"
 #include "platform/services/KeyValueStore.h"
@@ -112,6 +113,87 @@ TEST_F(SaveDocumentTest, AbsentWrongTypeAndUnknownMembersKeepTheDefaults) {
         EXPECT_EQ(data.Settings.VibrationEnabled.Value(), c.vibration) << c.document;
         EXPECT_TRUE(data.Settings.MusicEnabled.Value()) << "absent: on; " << c.document;
     }
+}
+
+// A document written before the road, the shop and the daily challenge kept
+// anything: its values stand, the new ones take their defaults, and the level
+// it was on counts as reached.
+TEST_F(SaveDocumentTest, ADocumentFromBeforeTheProgressMembersLoadsUnchanged) {
+    const std::string old =
+        R"({"Game":{"Level":{"value":9},"Coins":{"value":340},"Arrows":{"value":2}},)"
+        R"("Settings":{"SoundEnabled":{"value":false},"VibrationEnabled":{"value":true},)"
+        R"("MusicEnabled":{"value":true}}})";
+    store->SetString("Data", old);
+    SaveLoadData* data = Start();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Game.Level.Value(), 9);
+    EXPECT_EQ(data->Game.Coins.Value(), 340);
+    EXPECT_EQ(data->Game.Arrows.Value(), 2);
+    EXPECT_FALSE(data->Settings.SoundEnabled.Value());
+    EXPECT_EQ(PlayerProgress::ReachedLevel(data->Game), 9);
+    EXPECT_TRUE(data->Game.Stars.values().empty());
+    EXPECT_EQ(PlayerProgress::BestStars(data->Game, 3), 0);
+    EXPECT_EQ(data->Game.LooksOwned.Value(), 1);
+    EXPECT_EQ(data->Game.Look.Value(), 0);
+    EXPECT_EQ(data->Game.SecondChanceLevel.Value(), 0);
+    EXPECT_EQ(data->Game.DailyDay.Value(), 0);
+    EXPECT_EQ(store->GetString("Data"), old) << "loading alone rewrites nothing";
+}
+
+TEST_F(SaveDocumentTest, TheStarsOfEachLevelAreRangeCheckedAndRefusedWholeWhenNotNumbers) {
+    struct Case {
+        const char* stars;
+        std::vector<int> read;
+    } cases[] = {
+        {"[3,2,0,1]", {3, 2, 0, 1}},
+        {"[5,-1,2,99999999999]", {3, 0, 2, 3}}, // brought within 0..3
+        {"[]", {}},
+        {R"([3,"2",1])", {}}, // a list with anything but whole numbers keeps the default
+        {"[3,1.5]", {}},
+        {"3", {}},
+        {R"({"1":3})", {}},
+    };
+    for (const Case& c : cases) {
+        SaveLoadData data;
+        std::string error;
+        const std::string doc =
+            std::string(R"({"Game":{"Level":{"value":4},"Stars":{"value":)") + c.stars + "}}}";
+        ASSERT_TRUE(data.ReadJson(doc, &error)) << doc;
+        EXPECT_EQ(data.Game.Stars.values(), c.read) << doc;
+        EXPECT_EQ(data.Game.Level.Value(), 4) << "the rest of the document stands: " << doc;
+    }
+    SaveLoadData written;
+    written.Game.Stars.Set(2, 3);
+    written.Game.Look.SetValue(GameData::MaxLook + 5);
+    EXPECT_NE(written.ToJson().find(R"("Stars":{"value":[0,0,3]})"), std::string::npos)
+        << written.ToJson();
+    EXPECT_EQ(written.Game.Look.Value(), GameData::MaxLook);
+    SaveLoadData back;
+    std::string error;
+    ASSERT_TRUE(back.ReadJson(written.ToJson(), &error)) << error;
+    EXPECT_EQ(back.ToJson(), written.ToJson());
+}
+
+TEST(PlayerProgressTest, AWinKeepsTheBestStarsOfAllAttemptsAndReachesTheNextLevel) {
+    SaveLoadData data;
+    GameData& game = data.Game;
+    struct Attempt {
+        int level, stars, best, reached;
+    } attempts[] = {
+        {1, 2, 2, 2}, {1, 1, 2, 2}, {1, 3, 3, 2}, // replays keep the best
+        {2, 1, 1, 3}, {5, 2, 2, 6},               // a level opened further on reaches past it
+        {3, 3, 3, 6},                             // an earlier one does not move the furthest back
+    };
+    for (const Attempt& a : attempts) {
+        PlayerProgress::RecordWin(game, a.level, a.stars);
+        EXPECT_EQ(PlayerProgress::BestStars(game, a.level), a.best) << "level " << a.level;
+        EXPECT_EQ(PlayerProgress::ReachedLevel(game), a.reached) << "level " << a.level;
+    }
+    EXPECT_EQ(PlayerProgress::BestStars(game, 4), 0) << "never won";
+    game.Level.SetValue(GameData::MaxLevel);
+    PlayerProgress::RecordWin(game, GameData::MaxLevel, 3);
+    EXPECT_EQ(PlayerProgress::ReachedLevel(game), GameData::MaxLevel) << "nothing past the last";
+    EXPECT_EQ(PlayerProgress::BestStars(game, GameData::MaxLevel), 0) << "beyond the kept list";
 }
 
 TEST_F(SaveDocumentTest, UnreadableDocumentIsKeptAsideAndTheDefaultsUsed) {

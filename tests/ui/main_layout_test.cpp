@@ -15,7 +15,7 @@ namespace {
 const char* kHud[] = {
     "Safe Area/HUD/Level/Pill", "Safe Area/HUD/Level/Restart", "Safe Area/HUD/Coins",
     "Safe Area/HUD/Arrows",     "Safe Area/HUD/FPS",           "Safe Area/Settings/Gear",
-    "QA Console/Toggle",
+    "QA Console/Toggle",        "Safe Area/HUD/Road",
 };
 const char* kOpenSettings[] = {"Safe Area/Settings/Underlay",
                                "Safe Area/Settings/Vibration",

@@ -183,6 +183,12 @@ struct Atlas {
         Put("Icon/Restart", font.Cell(0xf01e));
         Put("Icon/Star", font.Cell(0xf005));
         Put("Icon/Check", font.Cell(0xf00c));
+        Put("Icon/Lock", font.Cell(0xf023));
+        Put("Icon/Close", font.Cell(0xf00d));
+        Put("Icon/Map", font.Cell(0xf279));
+        Put("Icon/Cart", font.Cell(0xf07a));
+        Put("Icon/Calendar", font.Cell(0xf073));
+        Put("Icon/Bolt", font.Cell(0xf0e7));
         texture->Apply();
     }
 };

@@ -2,7 +2,8 @@
 // ("RoundedRect", "Circle", "Ring", "Star", "StarOutline", "White") and icons drawn from the
 // icon font ("Icon/Gear", "Icon/SoundOn", "Icon/SoundOff", "Icon/VibrationOn",
 // "Icon/VibrationOff", "Icon/MusicOn", "Icon/MusicOff", "Icon/Hand", "Icon/Coin", "Icon/Arrow",
-// "Icon/Restart", "Icon/Star", "Icon/Check"). The atlas is made on first use.
+// "Icon/Restart", "Icon/Star", "Icon/Check", "Icon/Lock", "Icon/Close", "Icon/Map", "Icon/Cart",
+// "Icon/Calendar", "Icon/Bolt"). The atlas is made on first use.
 #pragma once
 
 #include "platform/render/Texture.h"
