@@ -1,6 +1,7 @@
 // One physics step with 500 flying arrows, 200 trigger gates and a ground,
 // through the engine and through a bare Bullet world with the same bodies;
-// and one trajectory preview's worth of ray casts.
+// and one trajectory preview's worth of ray casts. As in the game, arrows
+// never meet arrows: their layer ignores itself in both worlds.
 #include "BareBullet.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kArrows = 500, kGates = 200, kStepsPerFlight = 50;
-constexpr int kGroundLayer = 8, kGateLayer = 9;
+constexpr int kGroundLayer = 8, kGateLayer = 9, kArrowLayer = 10;
 constexpr float kDt = 0.02f;
 
 Vector3 ArrowStart(int i) {
@@ -44,8 +45,10 @@ struct EngineScene {
             c->size = kGateSize;
             c->isTrigger = true;
         }
+        physics.IgnoreLayerCollision(kArrowLayer, kArrowLayer, true);
         for (int i = 0; i < kArrows; ++i) {
             SceneObject* a = world.CreateObject("arrow");
+            a->SetLayer(kArrowLayer);
             a->AddBehaviour<BoxCollider>()->size = kArrowSize;
             arrows.push_back(a->AddBehaviour<Rigidbody>());
         }
@@ -87,8 +90,8 @@ struct BareScene : bench::BareBulletWorld {
             addStatic(kGateSize, GatePosition(i), kGateLayer, true);
         btCollisionShape* arrowShape = Shape(Box(kArrowSize), Vector3::one(), extent);
         for (int i = 0; i < kArrows; ++i)
-            arrows.push_back(
-                AddBody(arrowShape, btTransform::getIdentity(), 1, -1, 1, true, false, extent));
+            arrows.push_back(AddBody(arrowShape, btTransform::getIdentity(), 1 << kArrowLayer,
+                                     ~(1 << kArrowLayer), 1, true, false, extent));
         Reset();
     }
     void Reset() {

@@ -64,20 +64,40 @@ Collision MakeCollision(Collider& other, btVector3 point, btVector3 normal, btVe
 
 } // namespace
 
-void PhysicsImpl::PlaceTrigger(ColliderState& c) {
-    const btBroadphaseProxy* handle = c.own->getBroadphaseHandle();
+namespace {
+
+void Place(btDbvt& tree, btDbvtNode*& leaf, btCollisionObject& object) {
+    const btBroadphaseProxy* handle = object.getBroadphaseHandle();
     if (!handle) return;
     btDbvtVolume volume = btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax);
-    if (c.triggerLeaf)
-        triggerTree.update(c.triggerLeaf, volume);
+    if (leaf)
+        tree.update(leaf, volume);
     else
-        c.triggerLeaf = triggerTree.insert(volume, c.own.get());
+        leaf = tree.insert(volume, &object);
 }
 
-void PhysicsImpl::RemoveTrigger(ColliderState& c) {
-    if (!c.triggerLeaf) return;
-    triggerTree.remove(c.triggerLeaf);
-    c.triggerLeaf = nullptr;
+void Remove(btDbvt& tree, btDbvtNode*& leaf) {
+    if (!leaf) return;
+    tree.remove(leaf);
+    leaf = nullptr;
+}
+
+} // namespace
+
+void PhysicsImpl::PlaceLeaf(ColliderState& c) {
+    Place(c.proxy.trigger ? triggerTree : solidTree, c.leaf, *c.own);
+}
+
+void PhysicsImpl::RemoveLeaf(ColliderState& c) {
+    Remove(c.proxy.trigger ? triggerTree : solidTree, c.leaf);
+}
+
+void PhysicsImpl::PlaceLeaf(BodyState& b) {
+    Place(solidTree, b.leaf, *b.body);
+}
+
+void PhysicsImpl::RemoveLeaf(BodyState& b) {
+    Remove(solidTree, b.leaf);
 }
 
 void PhysicsImpl::Sweep(BodyState& b) {
@@ -97,16 +117,16 @@ void PhysicsImpl::Sweep(BodyState& b) {
     const btVector3 none(0, 0, 0);
     triggerTree.rayTestInternal(triggerTree.m_root, b.prevPos, to, inverse, signs, length, none,
                                 none, sweepStack, cb);
-    int selfId = self.collider->GetInstanceID();
-    for (auto& [proxy, fraction] : cb.hits) {
-        int otherId = proxy->collider->GetInstanceID();
-        bool selfFirst = selfId < otherId;
-        btVector3 point = b.prevPos.lerp(to, fraction);
-        found.push_back({selfFirst ? PairKey(selfId, otherId) : PairKey(otherId, selfId),
-                         selfFirst ? self.collider : proxy->collider,
-                         selfFirst ? proxy->collider : self.collider, true, point,
-                         btVector3(0, 0, 0)});
-    }
+    for (auto& [proxy, fraction] : cb.hits)
+        found.push_back(MakeFound(*self.collider, *proxy->collider, true,
+                                  b.prevPos.lerp(to, fraction), btVector3(0, 0, 0)));
+}
+
+FoundContact PhysicsImpl::MakeFound(Collider& self, Collider& other, bool trigger,
+                                    const btVector3& point, const btVector3& normal) {
+    const int selfId = self.GetInstanceID(), otherId = other.GetInstanceID();
+    if (selfId < otherId) return {PairKey(selfId, otherId), &self, &other, trigger, point, normal};
+    return {PairKey(otherId, selfId), &other, &self, trigger, point, -normal};
 }
 
 btVector3 PhysicsImpl::VelocityOf(const Collider& c) const {
@@ -145,7 +165,8 @@ void PhysicsImpl::GatherAndDispatch() {
                          pa.trigger || pb.trigger, p.getPositionWorldOnB(), normal});
     }
     for (BodyState* b : bodies)
-        if (b->dynamic() && b->main && b->sweepExtent > 0) Sweep(*b);
+        if (b->dynamic() && b->main && b->sweepExtent > 0 && !b->flown) Sweep(*b);
+    found.insert(found.end(), flightFound.begin(), flightFound.end());
     std::stable_sort(found.begin(), found.end(),
                      [](const FoundContact& x, const FoundContact& y) { return x.key < y.key; });
     found.erase(

@@ -195,6 +195,13 @@ public:
                                        int layerMask, QueryTriggerInteraction q);
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool IsLayerCollisionIgnored(int a, int b) const;
+    // Whether bodies that may fly outside Bullet's world do (on unless
+    // changed): a dynamic body whose own collider is a centred box, with no
+    // drag and no spin, on a layer that meets no dynamic body, is integrated
+    // and swept by the engine until a solid comes near.
+    void SetEngineFlight(bool on);
+    // How many bodies the engine flies now.
+    int flownBodies() const;
     // Reads the optional "layerCollisions" section of a project document (layer
     // names as the current world knows them); on error changes nothing.
     bool LoadLayerCollisions(const JsonView& project, std::string& error);

@@ -41,7 +41,7 @@ struct ColliderState {
     bool main = false; // the shape of its body's btRigidBody, not an object of its own
     std::unique_ptr<btCollisionShape> shape, offsetShape;
     std::unique_ptr<btCollisionObject> own;
-    btDbvtNode* triggerLeaf = nullptr; // its leaf in the trigger tree
+    btDbvtNode* leaf = nullptr; // its leaf in the trigger tree or the solid tree
 };
 
 struct BodyState {
@@ -59,6 +59,13 @@ struct BodyState {
     float sweepExtent = 0; // steps longer than this are swept
     btVector3 prevPos{0, 0, 0}, prevVel{0, 0, 0};
     bool removing = false; // being unregistered: not put back into the world
+    // Flight by the engine (Flight.cpp): a body whose main collider is a box
+    // centred on it can fly outside Bullet's world; `reach` is the box's long
+    // half axis (body space). `flown` while it does; `struck` once a solid
+    // came near, after which Bullet carries it.
+    btVector3 reach{0, 0, 0};
+    bool canFly = false, flown = false, struck = false;
+    btDbvtNode* leaf = nullptr; // a kinematic body's solid in the solid tree
     bool dynamic() const { return !kinematic; }
 };
 
@@ -100,6 +107,8 @@ struct PhysicsImpl {
     World* host = nullptr;
     std::vector<ColliderState*> colliders; // registration order
     std::vector<BodyState*> bodies;
+    std::vector<BodyState*> flying; // the flown bodies as of the last step's start
+    uint32_t flyingLayers = 0;      // their layers
     std::vector<ContactPair> pairs; // sorted by key
     std::vector<ContactPair> merged;
     std::vector<FoundContact> found;
@@ -109,7 +118,12 @@ struct PhysicsImpl {
     // The trigger volumes alone, kept where the broadphase has them: a sweep
     // walks this small tree rather than the broadphase and all its arrows.
     btDbvt triggerTree;
+    // The static and kinematic solids, for the bodies the engine flies.
+    btDbvt solidTree;
     btAlignedObjectArray<const btDbvtNode*> sweepStack; // kept from sweep to sweep
+    std::vector<const btCollisionObject*> nearby;       // a flown body's candidates
+    std::vector<FoundContact> flightFound;              // what flown bodies met this step
+    bool engineFlight = true;
     int dispatching = 0;
     std::array<uint32_t, 32> layerMasks;
     bool topologyDirty = true;
@@ -145,9 +159,31 @@ struct PhysicsImpl {
     // Contacts.
     void GatherAndDispatch();
     void Sweep(BodyState& b);
-    // A trigger's leaf in the trigger tree: put where its broadphase box is, or taken out.
-    void PlaceTrigger(ColliderState& c);
-    void RemoveTrigger(ColliderState& c);
+    // A collider's leaf in the trigger or solid tree: put where its broadphase
+    // box is, or taken out; the same for a kinematic body's own solid.
+    void PlaceLeaf(ColliderState& c);
+    void RemoveLeaf(ColliderState& c);
+    void PlaceLeaf(BodyState& b);
+    void RemoveLeaf(BodyState& b);
+
+    // Flight by the engine (Flight.cpp).
+    bool Flies(const BodyState& b, uint32_t dynamicLayers) const;
+    // Takes the bodies that may fly out of Bullet's world and puts back those that may not.
+    void UpdateFlight();
+    // Before Bullet's step: integrates the flown bodies one step and sweeps
+    // them (their contacts go to flightFound), or hands one near a solid back.
+    void Fly(float dt);
+    void FlyOne(BodyState& b, float dt);
+    // Flown bodies the ray meets, through `visit(object)`.
+    template <class F> void VisitFlown(uint32_t mask, F&& visit) {
+        if (!(mask & flyingLayers)) return;
+        for (BodyState* b : flying)
+            if (b->flown && (mask >> b->main->proxy.layer & 1u)) visit(*b->body);
+    }
+    // The found contact of `self` with `other`, ordered by instance id; `normal`
+    // points from `other` toward `self`.
+    static FoundContact MakeFound(Collider& self, Collider& other, bool trigger,
+                                  const btVector3& point, const btVector3& normal);
     void Dispatch(const ContactEvent& e);
     void Deliver(const ContactEvent& e);
     btVector3 VelocityOf(const Collider& c) const;

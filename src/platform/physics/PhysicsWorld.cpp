@@ -208,8 +208,10 @@ void PhysicsImpl::Unregister(Rigidbody& rb) {
     s->removing = true;
     for (ColliderState* c : colliders)
         if (c->proxy.body == s) Unbuild(*c);
+    RemoveLeaf(*s);
     if (s->body->isInWorld()) world->removeRigidBody(s->body.get());
     std::erase(bodies, s);
+    std::erase(flying, s);
     topologyDirty = true;
     rb.state_.reset();
 }
@@ -241,6 +243,13 @@ void PhysicsImpl::Build(ColliderState& s) {
         }
         body->main = &s;
         body->sweepExtent = extent;
+        body->canFly = s.key.shape.kind == ColliderShape::Kind::Box && !s.offsetShape;
+        if (body->canFly) {
+            const btVector3 half = static_cast<btBoxShape&>(*s.shape).getHalfExtentsWithMargin();
+            const int axis = half.maxAxis();
+            body->reach.setZero();
+            body->reach[axis] = half[axis];
+        }
         body->body->setCollisionShape(use);
         body->body->setUserPointer(&s.proxy);
         ReaddBody(*body);
@@ -255,7 +264,7 @@ void PhysicsImpl::Build(ColliderState& s) {
         s.own->setWorldTransform(PoseOf(o, c.center));
         s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         world->addCollisionObject(s.own.get(), GroupOf(s.proxy), MaskOf(s.proxy));
-        if (c.isTrigger) PlaceTrigger(s);
+        PlaceLeaf(s);
     }
     s.built = true;
 }
@@ -266,11 +275,13 @@ void PhysicsImpl::Unbuild(ColliderState& s) {
         BodyState& b = *s.proxy.body;
         b.main = nullptr;
         b.sweepExtent = 0;
+        b.canFly = false;
+        RemoveLeaf(b);
         b.body->setCollisionShape(&b.empty);
         b.body->setUserPointer(&b.proxy);
         if (!b.removing) ReaddBody(b);
     } else if (s.own) {
-        RemoveTrigger(s);
+        RemoveLeaf(s);
         world->removeCollisionObject(s.own.get());
     }
     s.own.reset();
@@ -323,7 +334,12 @@ void PhysicsImpl::ReaddBody(BodyState& b) {
     body.forceActivationState(DISABLE_DEACTIVATION);
     const Proxy& proxy = b.main ? b.main->proxy : b.proxy;
     world->addRigidBody(&body, GroupOf(proxy), MaskOf(proxy));
+    b.flown = false;
     if (!b.kinematic && b.gravity) body.setGravity(world->getGravity());
+    if (b.kinematic && b.main)
+        PlaceLeaf(b);
+    else
+        RemoveLeaf(b);
 }
 
 int PhysicsImpl::GroupOf(const Proxy& p) const {
@@ -358,7 +374,9 @@ void PhysicsImpl::Sync(bool beforeStep) {
         b->body->setWorldTransform(t);
         if (!b->kinematic) b->body->setInterpolationWorldTransform(t);
         b->lastMatrix = m;
+        if (b->flown) continue;
         world->updateSingleAabb(b->body.get());
+        if (b->leaf) PlaceLeaf(*b);
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
@@ -383,9 +401,10 @@ void PhysicsImpl::Sync(bool beforeStep) {
         if (c.own) {
             c.own->setWorldTransform(PoseOf(o, col.center));
             world->updateSingleAabb(c.own.get());
-            if (c.triggerLeaf) PlaceTrigger(c);
+            if (c.leaf) PlaceLeaf(c);
         }
     }
+    if (beforeStep) UpdateFlight();
     topologyDirty = false;
 }
 
@@ -401,6 +420,7 @@ void PhysicsImpl::Step(float dt) {
         b->prevPos = b->body->getWorldTransform().getOrigin();
         b->prevVel = b->body->getLinearVelocity();
     }
+    Fly(dt);
     world->stepSimulation(dt, 0);
     for (BodyState* b : bodies) {
         if (b->kinematic) continue;
@@ -440,6 +460,9 @@ Vector3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     impl_->world->setGravity(ToBt(g));
+    // Bullet sets the bodies in its world alone.
+    for (BodyState* b : impl_->bodies)
+        if (b->flown && b->gravity) b->body->setGravity(ToBt(g));
 }
 
 bool PhysicsWorld::queriesHitTriggers() const {

@@ -26,16 +26,20 @@ struct RayWalk : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* p) override {
-        if (!(static_cast<uint32_t>(p->m_collisionFilterGroup) & mask)) return true;
-        const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (static_cast<uint32_t>(p->m_collisionFilterGroup) & mask)
+            Visit(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return true;
+    }
+
+    void Visit(const btCollisionObject* object) {
         const Proxy& o = ProxyOf(object);
-        if (!triggers && o.trigger) return true;
+        if (!triggers && o.trigger) return;
         btScalar fraction;
         btVector3 normal;
         if (!RayEnter(*object->getCollisionShape(), object->getWorldTransform(), from, to, fraction,
                       normal))
-            return true;
-        if (!all && found && fraction >= nearestFraction) return true;
+            return;
+        if (!all && found && fraction >= nearestFraction) return;
         RaycastHit h{o.collider,
                      &o.collider->object(),
                      o.body ? o.body->rb : nullptr,
@@ -49,7 +53,6 @@ struct RayWalk : btBroadphaseRayCallback {
             nearestFraction = fraction;
             found = true;
         }
-        return true;
     }
 
     btVector3 from, to;
@@ -85,6 +88,8 @@ RayWalk Cast(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
                     (q == QueryTriggerInteraction::UseGlobal && impl.queriesHitTriggers);
     walk.all = all;
     impl.broadphase.rayTest(walk.from, walk.to, walk);
+    // Bodies the engine flies are not in the broadphase.
+    impl.VisitFlown(walk.mask, [&](const btCollisionObject& o) { walk.Visit(&o); });
     if (all && all->size() > 1)
         std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
             if (a.distance != b.distance) return a.distance < b.distance;

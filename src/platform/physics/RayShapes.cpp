@@ -122,3 +122,36 @@ bool RayEnter(const btCollisionShape& shape, const btTransform& pose, const btVe
     if (hit) normal = pose.getBasis() * n;
     return hit;
 }
+
+bool PointInside(const btCollisionShape& shape, const btTransform& pose, const btVector3& point) {
+    if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (PointInside(*compound.getChildShape(i), pose * compound.getChildTransform(i),
+                            point))
+                return true;
+        return false;
+    }
+    const btVector3 a = pose.invXform(point);
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return std::fabs(a.x()) <= half.x() && std::fabs(a.y()) <= half.y() &&
+               std::fabs(a.z()) <= half.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+        return a.length2() <= r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const int k = capsule.getUpAxis();
+        const btScalar r = capsule.getRadius(), h = capsule.getHalfHeight();
+        btVector3 onAxis(0, 0, 0);
+        onAxis[k] = std::clamp(a[k], -h, h);
+        return (a - onAxis).length2() <= r * r;
+    }
+    default:
+        return false;
+    }
+}

@@ -12,3 +12,7 @@
 // the physics world never makes.
 bool RayEnter(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
               const btVector3& to, btScalar& fraction, btVector3& normal);
+
+// Whether the world-space point lies within `shape` placed at `pose` (its
+// surface included); false for a shape of a kind the physics world never makes.
+bool PointInside(const btCollisionShape& shape, const btTransform& pose, const btVector3& point);
