@@ -182,6 +182,10 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
         renderer.SetOverlay([&](int w, int h) { DrawLogWindow(*overlay, *logWindow, w, h); });
     window.SetEventListener([&](const void* event) {
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
+        // A replay's input is the recording's. The pointer of the desktop still
+        // passes over its window (the one it opens under, at whatever frame the
+        // window system gets round to it) and would move a recorded drag.
+        if (session.replaying()) return;
         const InputSnapshot before = session.BeforeWindowEvent(world);
         sdlInput.Handle(event, Input::Of(world));
         session.AfterWindowEvent(world, before);

@@ -47,6 +47,8 @@ public:
     // Before and after a window's event reaches the input: records what it changed.
     InputSnapshot BeforeWindowEvent(World& world) const;
     void AfterWindowEvent(World& world, const InputSnapshot& before) const;
+    // A recording decides this run's input: the window's own events do not reach the game.
+    bool replaying() const { return settings_.replay.has_value(); }
     // The bot has played its levels: the run can end.
     bool done() const { return bot_ && bot_->finished(); }
     // Prints the last hash, writes the report and the recording; returns the
