@@ -4,12 +4,16 @@
 # Included from the top-level CMakeLists.txt after every target is defined.
 
 # Sources of the browser build alone: the internet check over the page's
-# requests instead of libcurl, and the frame loop the browser drives.
+# requests instead of libcurl, haptics through the Vibration API instead of
+# SDL's devices, and the frame loop the browser drives with the page's safe area.
 get_target_property(volley_services_srcs volley_services SOURCES)
-list(REMOVE_ITEM volley_services_srcs "${CMAKE_SOURCE_DIR}/src/platform/services/HttpHead.cpp")
+list(REMOVE_ITEM volley_services_srcs "${CMAKE_SOURCE_DIR}/src/platform/services/HttpHead.cpp"
+  "${CMAKE_SOURCE_DIR}/src/platform/services/HapticsSdl.cpp")
 set_property(TARGET volley_services PROPERTY SOURCES ${volley_services_srcs}
-  "${CMAKE_SOURCE_DIR}/src/platform/services/web/HttpHeadWeb.cpp")
-target_sources(volley_app_lib PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/BrowserLoop.cpp")
+  "${CMAKE_SOURCE_DIR}/src/platform/services/web/HttpHeadWeb.cpp"
+  "${CMAKE_SOURCE_DIR}/src/platform/services/web/HapticsWeb.cpp")
+target_sources(volley_app_lib PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/BrowserLoop.cpp"
+  "${CMAKE_SOURCE_DIR}/src/app/web/PageSafeArea.cpp")
 # The browser loop leaves main() and the functions that called it by a thrown
 # JavaScript exception and keeps their stack frames for the frames to come.
 # Code that can catch exceptions would free those frames on the way out, so

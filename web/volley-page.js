@@ -118,6 +118,42 @@
     if (every !== null && /^[1-9][0-9]{0,5}$/.test(every)) args.push('--state-hash', every);
   }
 
+  // The screen's safe-area insets over the canvas, in the canvas's pixels
+  // (the game's own, device pixels): the part of each inset that reaches
+  // into the canvas, which is the whole screen's height and, on a wide
+  // screen, a column in the middle.
+  const probe = document.getElementById('safe-probe');
+  function safeArea() {
+    const css = getComputedStyle(probe);
+    const inset = (side) => parseFloat(css['padding' + side]) || 0;
+    const r = canvas.getBoundingClientRect();
+    const scale = window.devicePixelRatio || 1;
+    const px = (v) => Math.round(Math.max(0, v) * scale);
+    return {
+      top: px(inset('Top') - r.top),
+      bottom: px(inset('Bottom') - (window.innerHeight - r.bottom)),
+      left: px(inset('Left') - r.left),
+      right: px(inset('Right') - (window.innerWidth - r.right)),
+    };
+  }
+  // Hands the insets to the game when they change: a rotation, a resize, the
+  // page going fullscreen.
+  let sentSafeArea = '';
+  function sendSafeArea() {
+    if (!Module.ready) return;
+    const a = safeArea();
+    const key = [a.top, a.bottom, a.left, a.right].join(',');
+    if (key === sentSafeArea) return;
+    sentSafeArea = key;
+    Module._volley_set_safe_area(a.top, a.bottom, a.left, a.right);
+  }
+  if (!replaying) {
+    const a = safeArea();
+    args.push('--safe-area', a.top + ',' + a.bottom);
+    window.addEventListener('resize', sendSafeArea);
+    if (window.ResizeObserver) new ResizeObserver(sendSafeArea).observe(probe, { box: 'border-box' });
+  }
+
   // The game's lines start with their level: "[info]", "[warning]", "[error]".
   function printLine(text) {
     if (text.startsWith('[error]')) console.error(text);
@@ -170,6 +206,11 @@
         Module.removeRunDependency('volley-saved-data');
       });
     }],
+    // Before main(): the game's first frame has the page's safe area.
+    onRuntimeInitialized: function () {
+      Module.ready = true;
+      if (!replaying) sendSafeArea();
+    },
     setStatus: function () {},
     // Called by the game after each frame it draws, with the milliseconds its
     // own work took (the last 120 are kept).

@@ -32,6 +32,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
+#include "app/web/PageSafeArea.h"
 #endif
 
 #include <chrono>
@@ -196,6 +197,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     // gets no frames, and the page itself copies saved data to its storage.
     RunBrowserLoop([&](double dt) {
         window.PumpEvents();
+        ApplyPageSafeArea(UiEventSystem::Ensure(world).screen);
         world.Frame(session.NextStep(world, options.dtGiven ? options.dt : dt));
         window.Present();
         devices.AfterFrame();

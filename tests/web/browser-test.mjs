@@ -264,6 +264,156 @@ async function browserReplay(browser, url, rec, count) {
   return lines;
 }
 
+// Where the HUD's dark plates start below the top and end above the bottom
+// of a screenshot, in its pixels: the first dark pixel down the middle
+// column from each end (the level plate at the top, the hint at the bottom).
+async function hudEdges(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(img.width >> 1, 0, 1, img.height).data;
+    const dark = (y) => Math.max(px[4 * y], px[4 * y + 1], px[4 * y + 2]) < 90;
+    let top = 0, bottom = 0;
+    while (top < img.height && !dark(top)) top++;
+    while (bottom < img.height && !dark(img.height - 1 - bottom)) bottom++;
+    return { top, bottom };
+  }, png.toString('base64'));
+}
+
+// Waits until one of `lines` matches `pattern`; the line, or null after 20 s.
+async function lineLike(lines, pattern) {
+  for (const start = Date.now(); Date.now() - start < 20000; await sleep(100)) {
+    const line = lines.find((l) => pattern.test(l));
+    if (line) return line;
+  }
+  return null;
+}
+
+// The safe area and the haptics of a phone with a notch, in a browser
+// profile of its own (its saves touch no other page's): the screen's insets
+// come through the page's CSS probe (set here by a style with one inset per
+// orientation, as a phone with a notch has), twice the pixels per CSS pixel.
+async function notchedPhone(browser, url) {
+  const NOTCH = { top: 60, bottom: 40, landscapeBottom: 21 };
+  const scale = 2;
+  const lines = [];
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  const portrait = { ...PHONE, deviceScaleFactor: scale };
+  const landscape = { ...portrait, width: PHONE.height, height: PHONE.width };
+  await page.setViewport(portrait);
+  const insets = `@media (orientation: portrait) { #safe-probe { padding: ${NOTCH.top}px 0 ${NOTCH.bottom}px !important } }
+    @media (orientation: landscape) { #safe-probe { padding: 0 47px ${NOTCH.landscapeBottom}px !important } }`;
+  const setInsets = (on) => page.evaluate((css) => {
+    let style = document.getElementById('test-insets');
+    if (!css) return style && style.remove();
+    style = style || document.head.appendChild(document.createElement('style'));
+    style.id = 'test-insets';
+    style.textContent = css;
+  }, on ? insets : null);
+  // The Vibration API, recorded.
+  await page.evaluateOnNewDocument((css) => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+    document.addEventListener('DOMContentLoaded', () => {
+      const style = document.head.appendChild(document.createElement('style'));
+      style.id = 'test-insets';
+      style.textContent = css;
+    });
+  }, insets);
+  try {
+    await page.goto(url + '?level=1', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    const reopen = async () => {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+      await playFor(page, 1);
+    };
+    await playFor(page, 1);
+    // The same aimed shot, the first touch after the page opens (a shot
+    // before it would leave the bow reloading), sends its arrows through the gate: the phone vibrates, and not once the Vibration switch
+    // in the settings is off.
+    const box = await (await page.$('#canvas')).boundingBox();
+    const ui = box.width / 720; // CSS pixels a unit of the UI's 720-wide layout
+    const at = (x, yFromTop) => ({ x: box.x + x * ui, y: box.y + NOTCH.top + yFromTop * ui });
+    const cdp = await page.createCDPSession();
+    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    const tap = async (p) => {
+      await touch('touchStart', p);
+      await sleep(100);
+      await touch('touchEnd');
+      await playFor(page, 1);
+    };
+    const firstShot = async () => {
+      const from = { x: box.x + box.width / 2, y: box.y + box.height - NOTCH.bottom - 269 * ui };
+      await touch('touchStart', from);
+      for (let i = 1; i <= 6; i++) {
+        await sleep(50);
+        await touch('touchMove', { x: from.x + 7 * ui * i / 6, y: from.y - 72 * ui * i / 6 });
+      }
+      await sleep(2000); // the bow turns to the aim
+      await touch('touchEnd');
+      await playFor(page, 3);
+      return page.evaluate(() => window.vibrations.splice(0));
+    };
+    const whenOn = await firstShot();
+    await tap(at(72, 72)); // the settings' gear
+    await tap(at(72, 410)); // the Vibration switch
+    await tap(at(72, 72));
+    await reopen();
+    const whenOff = await firstShot();
+    check(whenOn.includes(25) && whenOn.every((ms) => ms === 25 || ms === 45) && whenOff.length === 0,
+      'an arrow through a gate vibrates the phone, and nothing does with the Vibration switch off',
+      `switch on: [${whenOn}], off: [${whenOff}] (milliseconds)`);
+    await cdp.detach();
+
+    // The page opens once more, its hint at the bottom still shown.
+    lines.length = 0;
+    await reopen();
+    const said = (t, b) => new RegExp(`^\\[info\\] safe area: top ${t}, bottom ${b}, left 0, right 0 pixels`);
+    const edges = async () => {
+      lines.length = 0;
+      await playFor(page, 1);
+      const box = await (await page.$('#canvas')).boundingBox();
+      return hudEdges(page, await page.screenshot({ clip: box }));
+    };
+    const first = await lineLike(lines, said(NOTCH.top * scale, NOTCH.bottom * scale));
+    const notched = await edges();
+    await setInsets(false);
+    const none = await lineLike(lines, said(0, 0));
+    const plain = await edges();
+    const moved = { top: notched.top - plain.top, bottom: notched.bottom - plain.bottom };
+    check(first && none && Math.abs(moved.top - NOTCH.top * scale) <= 2 * scale &&
+      Math.abs(moved.bottom - NOTCH.bottom * scale) <= 2 * scale,
+      'the screen\'s safe-area insets keep the HUD out of the notch and the home bar',
+      `the top row moved ${moved.top} px down and the bottom hint ${moved.bottom} px up for insets ` +
+      `${NOTCH.top * scale},${NOTCH.bottom * scale}; ${first ? 'the game was told' : 'the game was not told'}`);
+    // A turn to landscape and back: the insets of each way up reach the game.
+    await setInsets(true);
+    await lineLike(lines, said(NOTCH.top * scale, NOTCH.bottom * scale));
+    lines.length = 0;
+    await page.setViewport(landscape);
+    const sideways = await lineLike(lines, said(0, NOTCH.landscapeBottom * scale));
+    lines.length = 0;
+    await page.setViewport(portrait);
+    const upright = await lineLike(lines, said(NOTCH.top * scale, NOTCH.bottom * scale));
+    const back = await edges();
+    check(sideways && upright && Math.abs(back.top - notched.top) <= scale,
+      'the safe area follows the phone turning to landscape and back',
+      `${sideways || 'no line for landscape'}; ${upright || 'no line for portrait'}; HUD top ${back.top}`);
+  } finally {
+    log.push(...lines.map((l) => 'notch: ' + l));
+    await context.close();
+  }
+}
+
 async function main() {
   for (const f of ['index.html', 'volley.js', 'volley.wasm', 'volley.data']) {
     if (!existsSync(join(buildDir, f))) {
@@ -483,6 +633,7 @@ async function main() {
       'the game\'s info lines reach the console as plain lines, not warnings');
     await noDb.close();
     log.push(...failLog, ...noDbLog);
+    await notchedPhone(browser, url);
     // A native recording replays in the browser build to the same hash lines.
     if (!recorded) {
       console.log('skip the native recording replayed here: no native game (build/dev/volley or VOLLEY_NATIVE)');

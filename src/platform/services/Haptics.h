@@ -1,5 +1,5 @@
 // Haptic taps for the game: light and medium, behind one global on/off flag.
-// Played on an SDL haptic device or a rumbling controller where there is one;
+// Played on the platform's device where there is one (HapticsDevice.h);
 // every tap given is also recorded (tests and headless runs read the record).
 // Added to the world as a system; game code taps through the static facade,
 // which uses the current world's Haptics if it has one.
@@ -10,15 +10,16 @@
 #include <memory>
 #include <vector>
 
+class HapticsDevice;
+
 enum class HapticTap { Light, Medium };
 
 class Haptics : public WorldSystem {
 public:
     // No device: taps are only recorded.
     static std::unique_ptr<Haptics> CreateRecording();
-    // The first SDL haptic device that rumbles, else the first rumbling
-    // controller (starting SDL's haptic and joystick systems); only recording
-    // when there is none.
+    // With the platform's device (HapticsDevice::Open); only recording when
+    // there is none.
     static std::unique_ptr<Haptics> CreateDevice();
     // Looks for that device now, for a Haptics made only recording (the game
     // starts SDL's haptics after its first frame); on the game's thread.
@@ -46,9 +47,8 @@ public:
     static bool IsOn(); // true when there is no Haptics to switch off
 
 private:
-    struct Device;
     Haptics() = default;
     bool enabled_ = true;
     std::vector<HapticTap> taps_;
-    std::unique_ptr<Device> device_;
+    std::unique_ptr<HapticsDevice> device_;
 };
