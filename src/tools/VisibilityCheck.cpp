@@ -165,17 +165,19 @@ PlatformCluster* ClusterInPlay(PlatformManager& platforms) {
     return nullptr;
 }
 
-void AddFinalPoint(const Camera& camera, World& world, InPlayView& view) {
-    if (Boss* boss = Boss::instance.get()) {
-        AddItem(camera, boss->object(), view.targets, view);
-        if (boss->bossBoosters) AddGates(camera, &boss->bossBoosters->object(), view);
+// The last point: the boss, the finish crowd (every enemy of the level that is
+// not on a platform), the final gate, and the gates of every gate group of the
+// level that belongs to no cluster (the boss arena's, a sandbox's own).
+void AddFinalPoint(const Camera& camera, const Scene& level, InPlayView& view) {
+    if (Boss* boss = Boss::instance.get()) AddItem(camera, boss->object(), view.targets, view);
+    for (SceneObject* root : level.GetRootObjects()) {
+        for (Enemy* enemy : root->GetBehavioursInChildren<Enemy>(false))
+            if (!enemy->object().GetBehaviourInParent<Platform>(true))
+                AddItem(camera, enemy->object(), view.targets, view);
+        for (BoosterManager* group : root->GetBehavioursInChildren<BoosterManager>(false))
+            if (!group->object().GetBehaviourInParent<PlatformCluster>(true))
+                AddGates(camera, &group->object(), view);
     }
-    // The finish crowd: every enemy that is not on a platform.
-    for (int s = 1; s < world.scenes().sceneCount(); ++s)
-        for (SceneObject* root : world.scenes().GetSceneAt(s)->GetRootObjects())
-            for (Enemy* enemy : root->GetBehavioursInChildren<Enemy>(false))
-                if (!enemy->object().GetBehaviourInParent<Platform>(true))
-                    AddItem(camera, enemy->object(), view.targets, view);
     if (PlayerMove* mover = PlayerMove::instance.get())
         if (mover->bow && mover->bow->finalBooster)
             AddItem(camera, *mover->bow->finalBooster, view.gates, view);
@@ -202,21 +204,9 @@ class HeadlessGame {
 public:
     explicit HeadlessGame(const std::string& assetsDir) : world_(Options(assetsDir)) {}
 
+    // Opens the main scene with level `level` (1 = the first after it) to start.
     bool Start(int level, std::string& error) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "volley-view-check-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error = "no scratch folder for the check's saved data";
-            return false;
-        }
-        dir_ = pattern;
-        ::Options options;
-        options.headless = true;
-        options.dataDir = dir_;
-        JsonDocument project;
-        if (!LoadGameProject(world_, error, &project)) return false;
-        if (!InstallSystems(world_, options, project.root(), error)) return false;
-        levels_ = world_.scenes().sceneCountInBuildSettings() - 1;
+        if (!Install(error)) return false;
         if (level < 1 || level > levels_) {
             error = "no level " + std::to_string(level);
             return false;
@@ -224,6 +214,10 @@ public:
         if (!world_.scenes().LoadSceneNow(world_.scenes().ScenePathAt(0), &error)) return false;
         SetStartLevel(level);
         return true;
+    }
+    // Opens the scene at `path` on its own, as `--scene` does.
+    bool StartScene(const std::string& path, std::string& error) {
+        return Install(error) && world_.scenes().LoadSceneNow(path, &error);
     }
     ~HeadlessGame() {
         world_.scenes().UnloadAllNow();
@@ -246,6 +240,23 @@ public:
     }
 
 private:
+    bool Install(std::string& error) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "volley-view-check-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = "no scratch folder for the check's saved data";
+            return false;
+        }
+        dir_ = pattern;
+        ::Options options;
+        options.headless = true;
+        options.dataDir = dir_;
+        JsonDocument project;
+        if (!LoadGameProject(world_, error, &project)) return false;
+        if (!InstallSystems(world_, options, project.root(), error)) return false;
+        levels_ = world_.scenes().sceneCountInBuildSettings() - 1;
+        return true;
+    }
     static WorldOptions Options(const std::string& assetsDir) {
         WorldOptions options;
         if (!assetsDir.empty()) options.assetsDir = assetsDir;
@@ -310,7 +321,7 @@ std::vector<std::string> ViewProblems(const InPlayView& view, const std::vector<
     return problems;
 }
 
-InPlayView InPlayOnScreen(World& world) {
+InPlayView InPlayOnScreen() {
     InPlayView view;
     const Camera* camera = Camera::main();
     PlatformManager* platforms = PlatformManager::instance.get();
@@ -321,8 +332,8 @@ InPlayView InPlayOnScreen(World& world) {
                 if (const Platform* platform = p->GetBehaviour<Platform>())
                     AddPlatform(*camera, *platform, view);
         if (cluster->boosters) AddGates(*camera, &cluster->boosters->object(), view);
-    } else {
-        AddFinalPoint(*camera, world, view);
+    } else if (const Scene* level = platforms->object().scene()) {
+        AddFinalPoint(*camera, *level, view);
     }
     return view;
 }
@@ -340,33 +351,29 @@ std::vector<ViewItem> ScreenCovers(World& world) {
 
 std::vector<std::string> CheckViewNow(World& world) {
     std::vector<std::string> problems =
-        ViewProblems(InPlayOnScreen(world), ScreenCovers(world), UiScreenOf(world).safeRect());
+        ViewProblems(InPlayOnScreen(), ScreenCovers(world), UiScreenOf(world).safeRect());
     // A canvas below another is walked twice: its covers, and so its lines, repeat.
     std::sort(problems.begin(), problems.end());
     problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
     return problems;
 }
 
-std::vector<std::string> CheckLevelView(int level, const std::string& assetsDir) {
+namespace {
+
+// From the loaded level's start to its last shooting point, clearing each
+// cluster in turn, checks the view at each point on every screen. A scene with
+// no player is checked where it starts.
+std::vector<std::string> WalkShootingPoints(HeadlessGame& game, const std::string& name) {
     std::vector<std::string> problems;
-    const std::string name = "level " + std::to_string(level);
-    HeadlessGame game(assetsDir);
-    std::string error;
-    if (!game.Start(level, error)) return {name + ": " + error};
-    World& world = game.world();
-    if (!game.StepUntil([&] {
-            return world.scenes().sceneCount() > 1 && PlatformManager::instance &&
-                   PlayerMove::instance;
-        }))
-        return {name + ": the level did not load"};
     game.StepSeconds(kSettle);
     PlayerMove* mover = PlayerMove::instance.get();
     PlatformManager* platforms = PlatformManager::instance.get();
-    const int points = mover ? static_cast<int>(mover->shootPoints.size()) : 0;
-    for (int point = 1; point <= points && mover && platforms; ++point) {
-        CheckOnEveryScreen(world, name + ", shooting point " + std::to_string(point), problems);
+    const int points = mover ? std::max<int>(1, mover->shootPoints.size()) : 1;
+    for (int point = 1; point <= points && platforms; ++point) {
+        CheckOnEveryScreen(game.world(), name + ", shooting point " + std::to_string(point),
+                           problems);
         PlatformCluster* cluster = ClusterInPlay(*platforms);
-        if (!cluster) break; // the last point: the finish or the boss
+        if (!cluster || !mover) break; // the last point: the finish or the boss
         // The cluster is cleared at once; the player jumps and lands on the next point.
         for (const Ref<SceneObject>& p : cluster->platforms)
             if (const Platform* platform = p ? p->GetBehaviour<Platform>() : nullptr)
@@ -380,6 +387,45 @@ std::vector<std::string> CheckLevelView(int level, const std::string& assetsDir)
         game.StepSeconds(kSettle);
     }
     return problems;
+}
+
+} // namespace
+
+std::vector<std::string> CheckLevelView(int level, const std::string& assetsDir) {
+    const std::string name = "level " + std::to_string(level);
+    HeadlessGame game(assetsDir);
+    std::string error;
+    if (!game.Start(level, error)) return {name + ": " + error};
+    World& world = game.world();
+    if (!game.StepUntil([&] {
+            return world.scenes().sceneCount() > 1 && PlatformManager::instance &&
+                   PlayerMove::instance;
+        }))
+        return {name + ": the level did not load"};
+    return WalkShootingPoints(game, name);
+}
+
+std::vector<std::string> CheckSceneView(const std::string& scene, const std::string& assetsDir) {
+    HeadlessGame game(assetsDir);
+    std::string error;
+    if (!game.StartScene(scene, error)) return {scene + ": " + error};
+    if (!game.StepUntil([] { return bool(PlatformManager::instance); }))
+        return {scene + ": no platforms"};
+    return WalkShootingPoints(game, scene);
+}
+
+std::vector<std::string> SandboxScenes(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    const fs::path scenes = fs::path(assetsDir.empty() ? VOLLEY_ASSETS_DIR : assetsDir) / "scenes";
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(scenes, ec)) {
+        const std::string file = e.path().filename().string();
+        if (e.is_regular_file(ec) && file.ends_with("_sandbox.json"))
+            found.push_back("scenes/" + file);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 int RunViewCheck(const std::string& assetsDir) {
@@ -399,14 +445,20 @@ int RunViewCheck(const std::string& assetsDir) {
     }
     Log::SetEcho(false);
     size_t count = 0;
-    for (int level = 1; level <= levels; ++level)
-        for (const std::string& problem : CheckLevelView(level, assetsDir)) {
+    auto report = [&](const std::vector<std::string>& problems) {
+        for (const std::string& problem : problems)
             std::printf("%s\n", problem.c_str());
-            ++count;
-        }
+        count += problems.size();
+    };
+    for (int level = 1; level <= levels; ++level)
+        report(CheckLevelView(level, assetsDir));
+    const std::vector<std::string> sandboxes = SandboxScenes(assetsDir);
+    for (const std::string& scene : sandboxes)
+        report(CheckSceneView(scene, assetsDir));
     Log::SetEcho(true);
     if (count == 0)
-        std::printf("%d levels viewed at every shooting point on %zu screens: nothing covered\n",
-                    levels, ViewScreens().size());
+        std::printf("%d levels and %zu sandboxes viewed at every shooting point on %zu screens: "
+                    "nothing covered\n",
+                    levels, sandboxes.size(), ViewScreens().size());
     return count == 0 ? 0 : 2;
 }

@@ -38,9 +38,10 @@ struct InPlayView {
 std::vector<std::string> ViewProblems(const InPlayView& view, const std::vector<ViewItem>& covers,
                                       UiRect safeArea);
 
-// The gates, enemies and badges of the cluster in play (or of the finish or
-// the boss once every cluster is cleared), as `Camera::main()` sees them now.
-InPlayView InPlayOnScreen(World& world);
+// The gates, enemies and badges of the cluster in play (or of the finish, the
+// boss and the gates in no cluster once every cluster is cleared), as
+// `Camera::main()` sees them now.
+InPlayView InPlayOnScreen();
 // Every visible graphic of the canvases that is not a full-screen layer.
 std::vector<ViewItem> ScreenCovers(World& world);
 // The problems of the view as it is now, on the world's UI screen.
@@ -52,6 +53,14 @@ std::vector<std::string> CheckViewNow(World& world);
 // level, the point and the screen. `assetsDir` "" is the game's own.
 std::vector<std::string> CheckLevelView(int level, const std::string& assetsDir = "");
 
+// The same for the scene at `scene` opened on its own (a sandbox); a scene
+// without a player is checked where it starts.
+std::vector<std::string> CheckSceneView(const std::string& scene,
+                                        const std::string& assetsDir = "");
+// The sandboxes of `assetsDir` ("" for the game's own): its scenes/*_sandbox.json.
+std::vector<std::string> SandboxScenes(const std::string& assetsDir = "");
+
 // The `--check-levels` step for every level of the project in `assetsDir`
-// ("" for the game's own): prints each problem; 0 when none, 2 otherwise.
+// ("" for the game's own) and for its sandboxes: prints each problem; 0 when
+// none, 2 otherwise.
 int RunViewCheck(const std::string& assetsDir);

@@ -1,14 +1,22 @@
-// The view check: what it counts as covered or cut, and that it finds a
-// count badge pushed under the HUD in a real level.
+// The view check: what it counts as covered or cut, that it finds a count
+// badge pushed under the HUD in a real level, and that it checks the sandboxes.
 #include "tools/VisibilityCheck.h"
+
+#include "GameTypes.h"
 
 #include "arena/Platform.h"
 #include "arena/PlatformManager.h"
 #include "arena/PlayerMove.h"
+#include "platform/EngineTypes.h"
 #include "platform/render/Render.h"
+#include "support/HostileAssets.h"
+#include "support/LevelCheckRun.h"
 #include "ui/GameMainScene.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -69,4 +77,31 @@ TEST(ViewCheck, FindsALiftedBadgeUnderTheHudInALevel) {
     badge->SetLocalPosition(badge->localPosition() - Vector3(0, 4, 0));
     tw.Step();
     EXPECT_EQ(CheckViewNow(tw.world()), std::vector<std::string>{});
+}
+
+// Every sandbox passes as shipped; the journey sandbox's second x3 gate moved
+// two units right is cut by the screen's edge from the second shooting point.
+TEST(ViewCheck, ChecksTheSandboxesAndFindsAGateMovedToTheEdge) {
+    RegisterEngineTypes();
+    RegisterGameTypes();
+    const std::vector<std::string> sandboxes = SandboxScenes();
+    EXPECT_EQ(sandboxes, (std::vector<std::string>{
+                             "scenes/archery_sandbox.json", "scenes/boss_sandbox.json",
+                             "scenes/enemies_sandbox.json", "scenes/journey_sandbox.json",
+                             "scenes/tutorial_sandbox.json"}));
+    for (const std::string& scene : sandboxes)
+        EXPECT_EQ(CheckSceneView(scene), std::vector<std::string>{}) << scene;
+
+    HostileAssets copy({});
+    ASSERT_TRUE(copy.ok());
+    const std::string file = copy.assets() + "/scenes/journey_sandbox.json";
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(file) << ReplacedIn(text, "[0.4, 5, 36.5]", "[2.4, 5, 36.5]");
+    const std::vector<std::string> problems =
+        CheckSceneView("scenes/journey_sandbox.json", copy.assets());
+    EXPECT_TRUE(Mentions(problems,
+                         "shooting point 2, 720x1280: the gate 'Cluster 2/Gates/Multipliers/x3'",
+                         "is cut by the edge of the view"))
+        << ::testing::PrintToString(problems);
 }
