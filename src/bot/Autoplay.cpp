@@ -179,7 +179,20 @@ std::string Autoplay::Unplayable(int count) const {
     return (skipped == 1 ? "level " : "levels ") + numbers + " cannot be played: " + why;
 }
 
+void Autoplay::CountRelease(World& world) {
+    // A shot starts the bow's recharge; a release while the player moves on,
+    // or once the level is over, fires nothing.
+    releaseFed_ = false;
+    const Bow* bow = FindBow(world);
+    if (bow && !bow->isRecharged) {
+        ++current_.shots;
+        lastShotTime_ = world.clock().time;
+    }
+}
+
 void Autoplay::Finish(World& world, bool won, const std::string& note) {
+    // The arrow of a release fed this frame may have left before the level ended.
+    if (releaseFed_) CountRelease(world);
     if (phase_ == Phase::Pressed || phase_ == Phase::Holding)
         Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerRelease(w, 0, p); });
     levelRunning_ = false;
@@ -225,16 +238,8 @@ void Autoplay::AfterRender(World& world) {
         return;
     }
     const double now = world.clock().time;
-    if (releaseFed_) {
-        // A shot starts the bow's recharge; a release while the player moves
-        // on, or once the level is over, fires nothing.
-        releaseFed_ = false;
-        const Bow* bow = FindBow(world);
-        if (levelRunning_ && bow && !bow->isRecharged) {
-            ++current_.shots;
-            lastShotTime_ = now;
-        }
-    }
+    if (releaseFed_ && levelRunning_) CountRelease(world);
+    releaseFed_ = false;
     if (levelRunning_ && now - levelStartTime_ > settings_.levelTimeout) {
         Finish(world, false,
                "not over after " + std::to_string(int(settings_.levelTimeout)) + " game seconds");

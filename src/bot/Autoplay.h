@@ -71,6 +71,8 @@ private:
     void EndScreen(World& world);
     void Console(World& world);
     void Click(Vector2 at);
+    // Counts the shot of the release fed last if its arrow left the bow.
+    void CountRelease(World& world);
     void Finish(World& world, bool won, const std::string& note);
     std::vector<ShotTarget> Targets(World& world);
     Bow* FindBow(World& world);
