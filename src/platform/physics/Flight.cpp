@@ -5,13 +5,13 @@
 //
 // Each step it is integrated as Bullet does (gravity and forces into the
 // velocity, then the velocity into the position) and meets triggers in the
-// steps Bullet's bodies meet them: those its box's long axis lies in where the
-// step starts, and those its centre enters on the way, found exactly. When a
-// static or kinematic solid lies in the way of its nose (the end of the axis
-// ahead along the flight) within two steps, or on the axis where the step
-// ends, the body goes back into Bullet's world before the step and Bullet
-// carries it from there: the contact, its data and any bounce are Bullet's,
-// as for every body.
+// steps Bullet's bodies meet them: those its box lies in where the step
+// starts, and those its centre enters on the way, found exactly (the box
+// stands as its axis and its four long edges). When a static or kinematic
+// solid lies in the way of the box's front (the end ahead along the flight)
+// within two steps, or on the box where the step ends, the body goes back
+// into Bullet's world before the step and Bullet carries it from there: the
+// contact, its data and any bounce are Bullet's, as for every body.
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/RayShapes.h"
 
@@ -86,31 +86,47 @@ void PhysicsImpl::FlyOne(BodyState& b, float dt) {
     const btVector3 v =
         body.getLinearVelocity() + (body.getTotalForce() + weight) * (inverseMass * dt);
     const btVector3 from = pose.getOrigin(), to = from + v * dt;
-    btVector3 axis = pose.getBasis() * b.reach;
+    const btMatrix3x3& basis = pose.getBasis();
+    const int k = b.longAxis;
+    btVector3 axis = basis.getColumn(k) * b.half[k];
     if (axis.dot(v) < 0) axis = -axis;
-    // The nose's path is looked at a step further, so that Bullet has the
+    // The box's long edges beside its axis: a segment of the axis stands for
+    // the box when these parallel ones are tried with it.
+    const btVector3 across = basis.getColumn((k + 1) % 3) * b.half[(k + 1) % 3],
+                    up = basis.getColumn((k + 2) % 3) * b.half[(k + 2) % 3];
+    const btVector3 lines[] = {btVector3(0, 0, 0), across + up, across - up, up - across,
+                               -across - up};
+    btScalar f;
+    btVector3 n;
+    auto boxTouches = [&](const btCollisionObject& o, const btVector3& a, const btVector3& z) {
+        for (const btVector3& l : lines)
+            if (Touch(o, a + l, z + l, f, n)) return true;
+        return false;
+    };
+    // The front's path is looked at a step further, so that Bullet has the
     // approach as well as the contact.
     const btVector3 noseFrom = from + axis, tailFrom = from - axis, nose = to + axis,
                     tail = to - axis, ahead = nose + v * dt;
 
-    // What may be met: the leaves whose boxes meet the box around the axis
-    // where the step starts and ends and the nose's path.
+    // What may be met: the leaves whose boxes meet the box around the body
+    // where the step starts and ends and the front's path.
     btVector3 lo = noseFrom, hi = noseFrom;
     for (const btVector3& p : {tailFrom, ahead, tail}) {
         lo.setMin(p);
         hi.setMax(p);
     }
+    const btVector3 width = across.absolute() + up.absolute();
+    lo -= width;
+    hi += width;
     const btDbvtVolume around = btDbvtVolume::FromMM(lo, hi);
     nearby.clear();
     Collect collect(nearby);
     solidTree.collideTVNoStackAlloc(solidTree.m_root, around, sweepStack, collect);
     const size_t solids = nearby.size();
     const Proxy& self = b.main->proxy;
-    btScalar f;
-    btVector3 n;
     for (size_t i = 0; i < solids; ++i)
         if (Allowed(self, ProxyOf(nearby[i])) &&
-            (Touch(*nearby[i], noseFrom, ahead, f, n) || Touch(*nearby[i], tail, nose, f, n))) {
+            (boxTouches(*nearby[i], noseFrom, ahead) || boxTouches(*nearby[i], tail, nose))) {
             // A solid ahead: Bullet steps the body from here, contacts and all.
             b.struck = true;
             ReaddBody(b);
@@ -124,7 +140,7 @@ void PhysicsImpl::FlyOne(BodyState& b, float dt) {
         const btCollisionObject& o = *nearby[i];
         const Proxy& other = ProxyOf(&o);
         if (Allowed(self, other) &&
-            (Touch(o, tailFrom, noseFrom, f, n) ||
+            (boxTouches(o, tailFrom, noseFrom) ||
              RayEnter(*o.getCollisionShape(), o.getWorldTransform(), from, to, f, n)))
             flightFound.push_back(
                 MakeFound(*self.collider, *other.collider, true, from, btVector3(0, 0, 0)));

@@ -60,10 +60,11 @@ struct BodyState {
     btVector3 prevPos{0, 0, 0}, prevVel{0, 0, 0};
     bool removing = false; // being unregistered: not put back into the world
     // Flight by the engine (Flight.cpp): a body whose main collider is a box
-    // centred on it can fly outside Bullet's world; `reach` is the box's long
-    // half axis (body space). `flown` while it does; `struck` once a solid
-    // came near, after which Bullet carries it.
-    btVector3 reach{0, 0, 0};
+    // centred on it can fly outside Bullet's world; `half` is the box's half
+    // size, longest along `longAxis` (body space). `flown` while it does;
+    // `struck` once a solid came near, after which Bullet carries it.
+    btVector3 half{0, 0, 0};
+    int longAxis = 2;
     bool canFly = false, flown = false, struck = false;
     btDbvtNode* leaf = nullptr; // a kinematic body's solid in the solid tree
     bool dynamic() const { return !kinematic; }

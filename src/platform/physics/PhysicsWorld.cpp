@@ -245,10 +245,8 @@ void PhysicsImpl::Build(ColliderState& s) {
         body->sweepExtent = extent;
         body->canFly = s.key.shape.kind == ColliderShape::Kind::Box && !s.offsetShape;
         if (body->canFly) {
-            const btVector3 half = static_cast<btBoxShape&>(*s.shape).getHalfExtentsWithMargin();
-            const int axis = half.maxAxis();
-            body->reach.setZero();
-            body->reach[axis] = half[axis];
+            body->half = static_cast<btBoxShape&>(*s.shape).getHalfExtentsWithMargin();
+            body->longAxis = body->half.maxAxis();
         }
         body->body->setCollisionShape(use);
         body->body->setUserPointer(&s.proxy);

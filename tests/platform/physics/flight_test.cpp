@@ -55,6 +55,7 @@ struct Shot {
     const char* name;
     Vector3 from, velocity;
     int steps;
+    const char* meets; // a contact the shot is there to show
 };
 
 // The level a shot flies through: the ground, two thin gates, a wall, an
@@ -107,17 +108,19 @@ struct Range : PhysicsTest {
 
 const Shot kShots[] = {
     // Level through both gates, past the enemy's head, into the wall.
-    {"level into the wall", {0, 2, 0}, {0, 0.2f, 60}, 90},
+    {"level into the wall", {0, 2, 0}, {0, 0.2f, 60}, 90, "hit:wall"},
     // Fast enough to cross both gates within one step.
-    {"fast through thin gates", {0, 2, 0}, {0, 3, 120}, 60},
-    // Low through the enemy and the sliding gate, down into the ground.
-    {"through the enemy", {0, 1.2f, 0}, {0, 2, 26}, 90},
+    {"fast through thin gates", {0, 2, 0}, {0, 3, 120}, 60, "enter:gate B"},
+    // Low through the enemy, down into the ground.
+    {"through the enemy", {0, 1.2f, 0}, {0, 2, 26}, 90, "enter:enemy"},
+    // The box's side, not its axis, passes through the enemy.
+    {"grazing the enemy", {0.5f, 1, 0}, {0, 2.5f, 40}, 60, "enter:enemy"},
     // A shallow fall onto the ground before the wall.
-    {"shallow onto the ground", {0, 2.5f, 0}, {0, 1, 35}, 120},
+    {"shallow onto the ground", {0, 2.5f, 0}, {0, 1, 35}, 120, "hit:ground"},
     // Reaches the sliding gate as it crosses the path.
-    {"met by the slider", {0, 4, 22}, {0, 3, 10}, 90},
-    // High over everything but the wall.
-    {"lob", {1, 2, 0}, {0.5f, 10, 28}, 200},
+    {"met by the slider", {0, 4, 22}, {0, 3, 10}, 90, "enter:slider"},
+    // High over the gates and the enemy, down onto the ground.
+    {"lob", {1, 2, 0}, {0.5f, 10, 28}, 200, "hit:ground"},
 };
 
 TEST(EngineFlight, ShotsMeetWhatBulletsBodiesMeetInTheSameStepsAndOrder) {
@@ -127,7 +130,7 @@ TEST(EngineFlight, ShotsMeetWhatBulletsBodiesMeetInTheSameStepsAndOrder) {
         engine.Fly(shot.steps);
         EXPECT_EQ(bullet.flownSteps, 0);
         EXPECT_GT(engine.flownSteps, 10) << shot.name << ": the engine flew it";
-        EXPECT_FALSE(bullet.log->events.empty()) << shot.name;
+        EXPECT_GE(bullet.log->count(shot.meets), 1) << shot.name;
         EXPECT_EQ(engine.log->stamped(), bullet.log->stamped()) << shot.name;
         EXPECT_LT(Vector3::Distance(engine.arrow->position(), bullet.arrow->position()), 1e-3f)
             << shot.name;
