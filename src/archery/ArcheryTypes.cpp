@@ -8,8 +8,10 @@
 #include "archery/BoosterMove.h"
 #include "archery/BoosterParticles.h"
 #include "archery/Bow.h"
+#include "archery/BowLook.h"
 #include "archery/DestroyBoosterParticles.h"
 #include "archery/GatePop.h"
+#include "archery/LookCatalog.h"
 #include "archery/MultiplyArrow.h"
 #include "archery/SplitGate.h"
 #include "archery/TrajectoryRenderer.h"
@@ -18,6 +20,8 @@
 // The behaviours of the bow, arrows, gates and boosters.
 void game_types::Archery() {
     BehaviourTypes::Register<Bow>("Bow");
+    BehaviourTypes::Register<BowLook>("BowLook");
+    BehaviourTypes::Register<LookCatalog>("LookCatalog");
     BehaviourTypes::Register<ArrowManager>("ArrowManager");
     BehaviourTypes::Register<ArrowHolder>("ArrowHolder");
     BehaviourTypes::Register<Arrow>("Arrow");

@@ -1,5 +1,5 @@
 // The pause: a button in the HUD, Escape (or a phone's back key), the
-// settings panel and the level road stop game time; the panel's resume
+// settings panel, the level road and the shop stop game time; the panel's resume
 // button, Escape again or closing the settings start it again at the speed it
 // had. Game time stands while any holder is on; the panel shows while the
 // player's own pause is on. Pausing is possible only while a level is played
@@ -19,7 +19,7 @@ public:
     using ListedAs = PauseUI; // found by the settings panel in its world
 
     // Who holds the game still.
-    enum class Holder { Player = 1, Settings = 2, Road = 4 };
+    enum class Holder { Player = 1, Settings = 2, Road = 4, Shop = 8 };
 
     Ref<Button> pauseButton;   // designer-set: the HUD's pause button
     Ref<Button> resumeButton;  // designer-set: on the panel (`content`)

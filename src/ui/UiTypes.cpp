@@ -23,6 +23,8 @@
 #include "ui/RoadLevelUI.h"
 #include "ui/SceneFaderUI.h"
 #include "ui/SettingsUI.h"
+#include "ui/ShopCardUI.h"
+#include "ui/ShopUI.h"
 #include "ui/StageProgress.h"
 #include "ui/StarsUI.h"
 #include "ui/TutorialClusterController.h"
@@ -59,6 +61,8 @@ void game_types::Ui() {
     BehaviourTypes::Register<BossBarUI>("BossBarUI");
     BehaviourTypes::Register<LevelRoadUI>("LevelRoadUI");
     BehaviourTypes::Register<RoadLevelUI>("RoadLevelUI");
+    BehaviourTypes::Register<ShopUI>("ShopUI");
+    BehaviourTypes::Register<ShopCardUI>("ShopCardUI");
     BehaviourTypes::Register<GateTutorialUI>("GateTutorialUI");
     BehaviourTypes::Register<ButtonFeedback>("ButtonFeedback");
     BehaviourTypes::Register<DevelopmentOnly>("DevelopmentOnly");

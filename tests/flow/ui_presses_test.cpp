@@ -12,7 +12,7 @@ namespace {
 // Screen points (origin bottom-left) of the controls at 720 x 1280.
 const Vector2 kGear{72, 1208}, kSound{72, 984}, kVibration{72, 870}, kMusic{72, 756},
     kSettingsPlate{300, 984}, kRestart{648, 1208}, kQa{644, 1092}, kPlayArea{360, 400},
-    kRoad{185, 1208}, kRoadClose{648, 1205};
+    kRoad{185, 1208}, kRoadClose{648, 1205}, kCoins{248, 1106};
 // On the road of a player who has reached level 3: level 1 at the bottom
 // middle, 2 up to its right, the locked 4 above 3.
 const Vector2 kRoadLevel1{360, 145}, kRoadLevel2{493, 355}, kRoadLevel4{433, 775};
@@ -155,6 +155,9 @@ TEST_F(UiPressesTest, TappingTheHudControlsNeverShoots) {
         {"the road opens and closes again",
          [](By by) { return Tap(40, kRoad, by) + Tap(140, kRoadClose, by) + Shot(300, by); }, false,
          9, true, true, true, 1},
+        {"the coin counter opens the shop, which closes again",
+         [](By by) { return Tap(40, kCoins, by) + Tap(140, kRoadClose, by) + Shot(300, by); },
+         false, 9, true, true, true, 1},
         {"a press on the gear dragged into the play area and released there",
          [](By by) { return Drag(40, kGear, kPlayArea, by) + Shot(300, by); }, false, 9, true, true,
          true, 1},
