@@ -148,16 +148,9 @@ std::string Percent(double rate) {
 // "expert won 100%, casual 93%": each skill's share of won plays.
 std::string WinRates(const DifficultyReport& report) {
     std::string text;
-    for (const std::string& skill : report.skills) {
-        int plays = 0, won = 0;
-        for (const SkillFigures& f : report.rows)
-            if (f.skill == skill) {
-                plays += f.plays;
-                won += f.won;
-            }
+    for (const std::string& skill : report.skills)
         text += (text.empty() ? "" : ", ") + skill + (text.empty() ? " won " : " ") +
-                Percent(plays ? double(won) / plays : 0);
-    }
+                Percent(SkillWinRate(report, skill).value_or(0));
     return text;
 }
 

@@ -84,9 +84,13 @@ void DrawFrame(PlotCanvas& c, const Panel& p, const Axis& axis, const std::strin
     c.Text(title, kLeft, p.top - 14, 24, kText);
 }
 
+// The band across the panel, named above the panel's right end where no line runs.
 void DrawBand(PlotCanvas& c, const Panel& p, double low, double high, const std::string& label) {
     c.FillRect(kLeft + 1, p.Y(high), kRight, p.Y(low), kBand);
-    c.Text(label, kRight - 10, p.Y(high) + 22, 18, kBandText, Align::Right);
+    const float width = c.TextWidth(label, 20);
+    c.Text(label, kRight, p.top - 14, 20, kBandText, Align::Right);
+    c.FillRect(kRight - width - 34, p.top - 32, kRight - width - 10, p.top - 14,
+               kBand.WithAlpha(0.45f));
 }
 
 // A skill's line through the levels that have a value; a level without one
@@ -153,20 +157,21 @@ int LevelLabelStep(int count) {
 void DrawDifficultyPlot(const DifficultyReport& report, PlotCanvas& c) {
     const Axis axis{report.first, report.last};
     c.Text("Levels " + std::to_string(report.first) + "-" + std::to_string(report.last) + ": " +
-               std::to_string(report.runs) + " plays per level and skill",
+               std::to_string(report.runs) + (report.runs == 1 ? " play" : " plays") +
+               " per level and skill",
            kLeft, 52, kTitleSize, kText);
     DrawLegend(c, report);
 
     const Panel wins{120, 520, 100};
     DrawFrame(c, wins, axis, "win rate", 20, "%");
-    DrawBand(c, wins, 55, 85, "casual 55-85%");
+    DrawBand(c, wins, 55, 85, "casual win rate aimed at: 55-85%");
     double longest = 0;
     for (const SkillFigures& f : report.rows)
         longest = std::max(longest, f.secondsMedian.value_or(0));
     const double high = std::max(90.0, std::ceil(longest / 30) * 30);
     const Panel seconds{650, 1000, high};
     DrawFrame(c, seconds, axis, "game seconds (median of the plays)", high <= 120 ? 10 : 30, "");
-    DrawBand(c, seconds, 20, 60, "pace 20-60 s");
+    DrawBand(c, seconds, 20, 60, "pace aimed at: 20-60 s");
 
     for (size_t i = 0; i < report.skills.size(); ++i) {
         const std::string& skill = report.skills[i];

@@ -65,6 +65,17 @@ SkillFigures Summarise(int level, const std::string& skill,
     return f;
 }
 
+std::optional<double> SkillWinRate(const DifficultyReport& report, const std::string& skill) {
+    int plays = 0, won = 0;
+    for (const SkillFigures& f : report.rows)
+        if (f.skill == skill) {
+            plays += f.plays;
+            won += f.won;
+        }
+    if (plays == 0) return std::nullopt;
+    return double(won) / plays;
+}
+
 std::string DifficultyJson(const DifficultyReport& report) {
     JsonWriter w;
     w.Write("first", report.first);
@@ -110,15 +121,8 @@ std::string DifficultyJson(const DifficultyReport& report) {
     w.Write("won", won);
     w.Write("failed", failed);
     w.BeginObject("winRate");
-    for (const std::string& skill : report.skills) {
-        int skillPlays = 0, skillWon = 0;
-        for (const SkillFigures& f : report.rows)
-            if (f.skill == skill) {
-                skillPlays += f.plays;
-                skillWon += f.won;
-            }
-        w.Write(skill, skillPlays > 0 ? Rounded(double(skillWon) / skillPlays) : std::nan(""));
-    }
+    for (const std::string& skill : report.skills)
+        WriteOrNull(w, skill, SkillWinRate(report, skill));
     w.End();
     w.Write("wallSeconds", Rounded(report.wallSeconds));
     w.End();

@@ -48,5 +48,9 @@ struct DifficultyReport {
 SkillFigures Summarise(int level, const std::string& skill,
                        const std::vector<const PlayOutcome*>& outcomes);
 
+// The share of `skill`'s plays over the whole report that were won; none
+// when it played nothing.
+std::optional<double> SkillWinRate(const DifficultyReport& report, const std::string& skill);
+
 // The report as indented JSON text (the keys are listed in README.md).
 std::string DifficultyJson(const DifficultyReport& report);
