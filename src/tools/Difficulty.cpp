@@ -116,10 +116,9 @@ public:
     void Show(int done) {
         const double elapsed = std::chrono::duration<double>(WallClock::now() - start_).count();
         const bool last = done == total_;
-        if (terminal_) {
-            if (!last && elapsed - shownAt_ < 0.1) return;
-        } else if (!last && done * 10 / total_ == shown_ * 10 / total_) {
-            return;
+        if (shownAt_ >= 0 && !last) {
+            if (terminal_ ? elapsed - shownAt_ < 0.1 : done * 10 / total_ == shown_ * 10 / total_)
+                return;
         }
         shownAt_ = elapsed;
         shown_ = done;
@@ -203,6 +202,7 @@ int RunDifficulty(const Options& options, const std::string& argv0) {
     settings.progress = [&](const PlayOutcome&, int done, int) { progress.Show(done); };
     settings.stop = [] { return StopSignal() != 0; };
     const auto start = WallClock::now();
+    progress.Show(0);
     const std::vector<PlayOutcome> outcomes = RunPlays(plays, settings);
     report.wallSeconds = std::chrono::duration<double>(WallClock::now() - start).count();
     if (StopSignal()) {
@@ -241,9 +241,9 @@ int RunDifficulty(const Options& options, const std::string& argv0) {
                                          error))
         return Fail(error, 2);
 
-    std::printf("difficulty: %zu plays of levels %d-%d in %.1f s (%d at once): %s; %zu failed\n",
-                plays.size(), report.first, report.last, report.wallSeconds, report.jobs,
-                WinRates(report).c_str(), report.failures.size());
+    std::printf("difficulty: %zu play%s of levels %d-%d in %.1f s (%d at once): %s; %zu failed\n",
+                plays.size(), plays.size() == 1 ? "" : "s", report.first, report.last,
+                report.wallSeconds, report.jobs, WinRates(report).c_str(), report.failures.size());
     if (!report.skipped.empty())
         std::printf("difficulty: %zu %s of the range not played: the level cycle skips them "
                     "(%d plays as %d)\n",
