@@ -13,7 +13,7 @@ set_property(TARGET volley_services PROPERTY SOURCES ${volley_services_srcs}
   "${CMAKE_SOURCE_DIR}/src/platform/services/web/HttpHeadWeb.cpp"
   "${CMAKE_SOURCE_DIR}/src/platform/services/web/HapticsWeb.cpp")
 target_sources(volley_app_lib PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/BrowserLoop.cpp"
-  "${CMAKE_SOURCE_DIR}/src/app/web/PageSafeArea.cpp")
+  "${CMAKE_SOURCE_DIR}/src/app/web/PageSafeArea.cpp" "${CMAKE_SOURCE_DIR}/src/app/web/RecordingDownload.cpp")
 # The browser loop leaves main() and the functions that called it by a thrown
 # JavaScript exception and keeps their stack frames for the frames to come.
 # Code that can catch exceptions would free those frames on the way out, so

@@ -98,8 +98,8 @@
   // "?level=N" starts at level N and saves it, as the game's --level does.
   // "?replay=NAME.rec" plays the recording NAME.rec from beside the page
   // headless, in a data folder of its own that leaves the saved progress
-  // alone, and "&hash=N" prints the state hash every N frames, as
-  // `volley --headless --replay FILE --state-hash N` does. Nothing else from
+  // alone, and "&hash=N" (also without a replay) prints the state hash every
+  // N frames, as `volley --replay FILE --state-hash N` does. Nothing else from
   // the address reaches the game. The data package holds the assets at
   // /volley/assets.
   const args = ['--data-dir', DATA_DIR, '--assets', '/volley/assets'];
@@ -114,9 +114,9 @@
   if (replaying) {
     args.length = 0;
     args.push('--assets', '/volley/assets', '--headless', '--replay', REPLAY_FILE);
-    const every = params.get('hash');
-    if (every !== null && /^[1-9][0-9]{0,5}$/.test(every)) args.push('--state-hash', every);
   }
+  const every = params.get('hash');
+  if (every !== null && /^[1-9][0-9]{0,5}$/.test(every)) args.push('--state-hash', every);
 
   // The screen's safe-area insets over the canvas, in the canvas's pixels
   // (the game's own, device pixels): the part of each inset that reaches

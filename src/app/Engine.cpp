@@ -87,11 +87,16 @@ void HandViewCamera(Renderer& renderer, World& world) {
     renderer.SetCamera(camera ? camera : live.First<Camera>());
 }
 
-void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height) {
+void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height,
+                   const std::function<void()>& save) {
     if (!log.visible) return;
     std::vector<OverlayLine> lines;
     lines.reserve(log.lines().size());
     for (const LogWindowLine& l : log.lines())
         lines.push_back({l.category, l.key, l.value, l.color});
-    if (overlay.DrawLog(log.visible, lines, width, height)) log.Clear();
+    using Press = ImGuiOverlay::LogPress;
+    const Press pressed =
+        overlay.DrawLog(log.visible, lines, width, height, save ? "Save recording" : nullptr);
+    if (pressed == Press::Clear) log.Clear();
+    if (pressed == Press::Extra) save();
 }

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 
+#include <functional>
 #include <string>
 
 class ImGuiOverlay;
@@ -25,5 +26,7 @@ void InstallRenderPasses(Renderer& renderer, World& world);
 // Hands the renderer the camera a run is seen through: the main camera of
 // the scenes loaded so far (tagged "MainCamera"), else their first enabled one.
 void HandViewCamera(Renderer& renderer, World& world);
-// Draws the log window, when it is visible, with the ImGui overlay.
-void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height);
+// Draws the log window, when it is visible, with the ImGui overlay; with
+// `save`, a "Save recording" button on it calls `save`.
+void DrawLogWindow(ImGuiOverlay& overlay, LogWindow& log, int width, int height,
+                   const std::function<void()>& save = {});

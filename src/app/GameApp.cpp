@@ -33,6 +33,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
 #include "app/web/PageSafeArea.h"
+#include "app/web/RecordingDownload.h"
 #endif
 
 #include <chrono>
@@ -172,6 +173,8 @@ int RunHeadless(World& world, const Options& options, RunSession& session) {
 
 int RunWindowed(World& world, const Options& options, Window& window, Renderer& renderer,
                 RunSession& session) {
+    // Laid out anew on the drawable as each frame is drawn.
+    const UiScreen& screen = UiEventSystem::Ensure(world).screen;
     SdlInput sdlInput({window.width(), window.height(), window.width(), window.height()});
     std::string error;
     // The log window is drawn over the game with Dear ImGui; the game runs on without it.
@@ -180,7 +183,20 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     if (!overlay)
         Log::Error("no log window: " + error);
     else if (logWindow)
-        renderer.SetOverlay([&](int w, int h) { DrawLogWindow(*overlay, *logWindow, w, h); });
+        renderer.SetOverlay([&](int w, int h) {
+#ifdef __EMSCRIPTEN__
+            if (!session.replaying()) {
+                DrawLogWindow(*overlay, *logWindow, w, h, SaveRecordingDownload);
+                return;
+            }
+#endif
+            DrawLogWindow(*overlay, *logWindow, w, h);
+        });
+#ifdef __EMSCRIPTEN__
+    OfferRecordingDownload([&](const std::string& path, std::string& why) {
+        return session.WriteRecording(world, path, why);
+    });
+#endif
     window.SetEventListener([&](const void* event) {
         if (overlay && overlay->HandleEvent(event)) return; // the pointer is on the log window
         // A replay's input is the recording's. The pointer of the desktop still
@@ -198,6 +214,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
     RunBrowserLoop([&](double dt) {
         window.PumpEvents();
         ApplyPageSafeArea(UiEventSystem::Ensure(world).screen);
+        session.NoteScreen(world, screen);
         world.Frame(session.NextStep(world, options.dtGiven ? options.dt : dt));
         window.Present();
         devices.AfterFrame();
@@ -223,6 +240,7 @@ int RunWindowed(World& world, const Options& options, Window& window, Renderer& 
             continue;
         }
         wasBackground = false;
+        session.NoteScreen(world, screen);
         world.Frame(session.NextStep(world, options.dtGiven ? options.dt : took));
         window.Present();
         ++frame;
@@ -281,6 +299,10 @@ int RunGame(const Options& given) {
     settings.safeBottom = int(options.safeBottom);
     settings.levelScenes = options.levelScenes;
     settings.replay = replay;
+#ifdef __EMSCRIPTEN__
+    // A player's play in the page can be saved from the log window at any time.
+    settings.keepRecording = !options.headless && !replay;
+#endif
     RunSession session(settings);
     WorldOptions wo;
     wo.seed = options.seed;

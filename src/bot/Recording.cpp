@@ -100,6 +100,13 @@ double RecordingHeader::StepOf(int64_t frame) const {
     return later == steps.begin() ? dt : std::prev(later)->seconds;
 }
 
+RecordingScreen RecordingHeader::ScreenOf(int64_t frame) const {
+    RecordingScreen screen{1, screenWidth, screenHeight, safeTop, safeBottom};
+    for (const RecordingScreen& r : resizes)
+        if (r.frame <= frame) screen = r;
+    return screen;
+}
+
 namespace {
 
 bool Seconds(std::string_view text, double& out) {
@@ -169,6 +176,19 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
             header.steps.push_back(step);
             continue;
         }
+        if (key == "resize") {
+            const size_t gap = value.find(' '), gap2 = value.find(' ', gap + 1);
+            RecordingScreen screen;
+            const int64_t after = header.resizes.empty() ? 1 : header.resizes.back().frame;
+            if (gap2 == std::string_view::npos || !Whole(value.substr(0, gap), screen.frame) ||
+                screen.frame <= after ||
+                !Pair(value.substr(gap + 1, gap2 - gap - 1), 'x', 1, screen.width, screen.height) ||
+                !Pair(value.substr(gap2 + 1), ',', 0, screen.safeTop, screen.safeBottom))
+                return fail("expected 'resize <frame> WxH TOP,BOTTOM' with frames rising from 2 "
+                            "and whole pixels");
+            header.resizes.push_back(screen);
+            continue;
+        }
         if (events) return fail("a '#! " + std::string(key) + "' line after the events began");
         if (!seen.insert(std::string(key)).second)
             return fail("a second '" + std::string(key) + "' line");
@@ -227,6 +247,10 @@ std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path, std:
 void InputRecorder::NoteStep(int64_t frame, double seconds) {
     if (!keep_) return;
     if (steps_.empty() || steps_.back().seconds != seconds) steps_.push_back({frame, seconds});
+}
+
+void InputRecorder::NoteResize(const RecordingScreen& screen) {
+    if (keep_) resizes_.push_back(screen);
 }
 
 void InputRecorder::Input(World&) {
@@ -317,7 +341,9 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& given,
         header.dt = steps.front().seconds;
         steps.erase(steps.begin());
     }
-    std::vector<Line> all = lines_;
+    std::vector<Line> all;
+    for (const Line& l : lines_)
+        if (l.frame <= header.frames) all.push_back(l);
     // The recorder's own events come first in a frame: it runs before the script.
     if (script)
         for (const InputScript::Event& e : script->script().events())
@@ -338,16 +364,28 @@ bool InputRecorder::Write(const std::string& path, const RecordingHeader& given,
     if (!header.levelScenes.empty()) out << "#! level-scenes " << header.levelScenes << "\n";
     out << "#! screen " << header.screenWidth << "x" << header.screenHeight << "\n";
     out << "#! safe-area " << header.safeTop << "," << header.safeBottom << "\n";
-    // A frame's step goes before its events.
+    // A frame's step and screen go before its events.
+    std::vector<Line> marks;
+    for (const RecordingStep& s : steps)
+        if (s.frame <= header.frames)
+            marks.push_back(
+                {s.frame, "#! step " + std::to_string(s.frame) + " " + Number(s.seconds, 17)});
+    for (const RecordingScreen& r : resizes_)
+        if (r.frame <= header.frames)
+            marks.push_back({r.frame, "#! resize " + std::to_string(r.frame) + " " +
+                                          std::to_string(r.width) + "x" + std::to_string(r.height) +
+                                          " " + std::to_string(r.safeTop) + "," +
+                                          std::to_string(r.safeBottom)});
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const Line& a, const Line& b) { return a.frame < b.frame; });
     size_t next = 0;
     for (const Line& l : all) {
-        for (; next < steps.size() && steps[next].frame <= l.frame; ++next)
-            out << "#! step " << steps[next].frame << " " << Number(steps[next].seconds, 17)
-                << "\n";
+        for (; next < marks.size() && marks[next].frame <= l.frame; ++next)
+            out << marks[next].text << "\n";
         out << l.frame << " " << l.text << "\n";
     }
-    for (; next < steps.size(); ++next)
-        out << "#! step " << steps[next].frame << " " << Number(steps[next].seconds, 17) << "\n";
+    for (; next < marks.size(); ++next)
+        out << marks[next].text << "\n";
     std::string why;
     if (!WriteWholeFile(path, out.str(), why)) {
         error = path + ": cannot write the recording: " + why;

@@ -4,9 +4,10 @@
 // frame's time step, the starting level, the frame count, the data folder's
 // starting document, whether the testers' tools were on, whether the bot
 // played, the scenes played as levels when not the project's, and the screen
-// the UI was laid out on. `#! step` lines among the
-// events give the time step from their frame on, where it changed (a window
-// steps the time its frames really took):
+// the UI was laid out on. `#! step` lines among the events give the time step
+// from their frame on, where it changed (a window steps the time its frames
+// really took), and `#! resize` lines the screen and its safe area from their
+// frame on, where a window or a page changed them:
 //
 //   #! volley recording 2
 //   #! seed 7
@@ -22,6 +23,7 @@
 //   #! screen 720x1280
 //   #! safe-area 0,0
 //   #! step 2 0.017012
+//   #! resize 90 2340x1080 0,42
 //   120 down 360 300
 //   121 move 396 352
 //   ...
@@ -44,6 +46,14 @@ struct RecordingStep {
     double seconds = 1.0 / 60;
 };
 
+// From `frame` on, the UI and the camera are laid out on width x height
+// pixels, the UI kept safeTop and safeBottom pixels from the edges.
+struct RecordingScreen {
+    int64_t frame = 2;
+    int width = 720, height = 1280;
+    int safeTop = 0, safeBottom = 0;
+};
+
 struct RecordingHeader {
     uint64_t seed = 1;
     double dt = 1.0 / 60; // the step of the first frame, and of every frame before the first `step`
@@ -55,11 +65,14 @@ struct RecordingHeader {
     std::string skill = "expert";            // the bot's skill, when it played
     std::string levelScenes; // "A,B": the scenes played as levels; "": the project's
     int screenWidth = 720, screenHeight = 1280;
-    int safeTop = 0, safeBottom = 0;  // pixels
-    std::vector<RecordingStep> steps; // later changes of the step, by rising frame
+    int safeTop = 0, safeBottom = 0;      // pixels
+    std::vector<RecordingStep> steps;     // later changes of the step, by rising frame
+    std::vector<RecordingScreen> resizes; // later changes of the screen, by rising frame
 
     // The time step of frame `frame` (the first is 1).
     double StepOf(int64_t frame) const;
+    // The screen of frame `frame`: the header's, or the last resize up to it.
+    RecordingScreen ScreenOf(int64_t frame) const;
 };
 
 // Reads the header and the steps of a recording; on failure returns nothing
@@ -91,6 +104,8 @@ public:
     void AfterRender(World&) override { inFrame_ = false; }
     // Frame `frame` steps `seconds`: kept where the step changes.
     void NoteStep(int64_t frame, double seconds);
+    // From frame `screen.frame` on the screen is as given (kept as given).
+    void NoteResize(const RecordingScreen& screen);
 
     // The events a system feeds into `input`, recorded as they are fed.
     void PointerPress(World& world, int id, Vector2 position);
@@ -104,8 +119,8 @@ public:
     void NoteChanges(World& world, const InputSnapshot& before, const InputState& input);
 
     // Writes the header, the steps noted (the first one as the header's dt),
-    // the recorded events and, when given, the events the input script fed up
-    // to the last frame. Returns false with `error` set
+    // the resizes, and the recorded events and, when given, the events the
+    // input script fed, up to the header's frame count. Returns false with `error` set
     // when the file cannot be written.
     bool Write(const std::string& path, const RecordingHeader& header,
                const InputScriptPlayer* script, std::string& error) const;
@@ -121,6 +136,7 @@ private:
     };
     std::vector<Line> lines_;
     std::vector<RecordingStep> steps_;
+    std::vector<RecordingScreen> resizes_;
     bool keep_ = true;
     bool inFrame_ = false;
 };

@@ -20,16 +20,17 @@ class RecordedScreen : public WorldSystem {
 public:
     explicit RecordedScreen(const RecordingHeader& h) : header_(h) {}
     void Input(World& world) override {
+        const RecordingScreen now = header_.ScreenOf(world.clock().frameCount);
         UiScreen& screen = UiEventSystem::Ensure(world).screen;
-        screen.width = header_.screenWidth;
-        screen.height = header_.screenHeight;
-        screen.safeTop = float(header_.safeTop);
-        screen.safeBottom = float(header_.safeBottom);
+        screen.width = now.width;
+        screen.height = now.height;
+        screen.safeTop = float(now.safeTop);
+        screen.safeBottom = float(now.safeBottom);
         const ComponentRegistry& live = world.components();
         Camera* camera = live.FindFirst<Camera>(
             [](const Camera& c) { return c.object().CompareTag("MainCamera"); });
         if (!camera) camera = live.First<Camera>();
-        if (camera) camera->SetPixelSize(header_.screenWidth, header_.screenHeight);
+        if (camera) camera->SetPixelSize(now.width, now.height);
     }
 
 private:
@@ -44,15 +45,17 @@ RunSession::RunSession(SessionSettings settings) : settings_(std::move(settings)
     if (settings_.autoplay && settings_.skill) header_.skill = settings_.skill->name;
     header_.safeTop = settings_.safeTop;
     header_.safeBottom = settings_.safeBottom;
+    screen_.safeTop = settings_.safeTop;
+    screen_.safeBottom = settings_.safeBottom;
     header_.levelScenes = settings_.levelScenes;
 }
 
 void RunSession::InstallFirst(World& world, bool headless) {
     if (settings_.replay && headless)
         world.AddSystem(std::make_unique<RecordedScreen>(*settings_.replay));
-    if (!settings_.autoplay && settings_.recordFile.empty() && settings_.stateHashEvery <= 0)
-        return;
-    recorder_ = &world.AddSystem(std::make_unique<InputRecorder>(!settings_.recordFile.empty()));
+    const bool keep = !settings_.recordFile.empty() || settings_.keepRecording;
+    if (!settings_.autoplay && !keep && settings_.stateHashEvery <= 0) return;
+    recorder_ = &world.AddSystem(std::make_unique<InputRecorder>(keep));
     if (settings_.autoplay) {
         AutoplaySettings a;
         a.firstLevel = settings_.firstLevel;
@@ -67,7 +70,7 @@ void RunSession::InstallFirst(World& world, bool headless) {
 
 bool RunSession::PrepareStore(World& world, std::string& error) {
     const std::optional<RecordingHeader>& replay = settings_.replay;
-    if (settings_.recordFile.empty() && !replay) return true;
+    if (settings_.recordFile.empty() && !settings_.keepRecording && !replay) return true;
     KeyValueStore* store = world.GetSystem<KeyValueStore>();
     if (!store) {
         error = "a recording needs the data folder's store, which could not be opened";
@@ -88,8 +91,26 @@ bool RunSession::PrepareStore(World& world, std::string& error) {
 }
 
 void RunSession::SetScreen(int width, int height) {
-    header_.screenWidth = width;
-    header_.screenHeight = height;
+    header_.screenWidth = screen_.width = width;
+    header_.screenHeight = screen_.height = height;
+}
+
+void RunSession::NoteScreen(World& world, const UiScreen& screen) {
+    const RecordingScreen now{world.clock().frameCount + 1, screen.width, screen.height,
+                              int(screen.safeTop), int(screen.safeBottom)};
+    if (now.width == screen_.width && now.height == screen_.height &&
+        now.safeTop == screen_.safeTop && now.safeBottom == screen_.safeBottom)
+        return;
+    screen_ = now;
+    if (now.frame > 1) {
+        if (recorder_) recorder_->NoteResize(now);
+        return;
+    }
+    // Before the first frame: the header's.
+    header_.screenWidth = now.width;
+    header_.screenHeight = now.height;
+    header_.safeTop = now.safeTop;
+    header_.safeBottom = now.safeBottom;
 }
 
 void RunSession::Started(World&) {
@@ -127,13 +148,18 @@ int RunSession::Finish(World& world, int status) {
                       std::to_string(r.gameSeconds) + " game seconds");
         status = bot_->allWon() ? 0 : 1;
     }
-    if (recorder_ && !settings_.recordFile.empty()) {
-        header_.frames = world.clock().frameCount;
-        if (!recorder_->Write(settings_.recordFile, header_, world.GetSystem<InputScriptPlayer>(),
-                              error)) {
-            std::fprintf(stderr, "volley: %s\n", error.c_str());
-            return 1;
-        }
+    if (!settings_.recordFile.empty() && !WriteRecording(world, settings_.recordFile, error)) {
+        std::fprintf(stderr, "volley: %s\n", error.c_str());
+        return 1;
     }
     return status;
+}
+
+bool RunSession::WriteRecording(World& world, const std::string& path, std::string& error) {
+    if (!recorder_ || (settings_.recordFile.empty() && !settings_.keepRecording)) {
+        error = "this run keeps no recording";
+        return false;
+    }
+    header_.frames = world.clock().frameCount;
+    return recorder_->Write(path, header_, world.GetSystem<InputScriptPlayer>(), error);
 }

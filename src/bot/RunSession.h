@@ -8,6 +8,8 @@
 #include "bot/StateHash.h"
 
 #include <memory>
+
+struct UiScreen;
 #include <optional>
 #include <string>
 
@@ -21,6 +23,8 @@ struct SessionSettings {
     std::optional<Skill> skill;      // the bot's skill; none: the expert
     int safeTop = 0, safeBottom = 0; // pixels the UI keeps clear
     std::string levelScenes;         // "A,B": the scenes played as levels; "": the project's
+    // The run keeps its recording to save at any time (the browser's play).
+    bool keepRecording = false;
     // A replay's recording, which decides the time steps and, headless, the screen.
     std::optional<RecordingHeader> replay;
 };
@@ -39,6 +43,9 @@ public:
     bool PrepareStore(World& world, std::string& error);
     // The window's drawable, which the UI is laid out on (headless: 720 x 1280).
     void SetScreen(int width, int height);
+    // Before a windowed frame: the screen and safe area it is laid out on,
+    // kept for the recording where they changed.
+    void NoteScreen(World& world, const UiScreen& screen);
     // After the main scene has loaded and the starting level is set.
     void Started(World& world);
     // The time step of the frame about to run: the recorded one in a replay,
@@ -51,6 +58,9 @@ public:
     bool replaying() const { return settings_.replay.has_value(); }
     // The bot has played its levels: the run can end.
     bool done() const { return bot_ && bot_->finished(); }
+    // Writes the recording of the frames run so far to `path`; false with
+    // `error` set when it cannot, or when the run keeps no recording.
+    bool WriteRecording(World& world, const std::string& path, std::string& error);
     // Prints the last hash, writes the report and the recording; returns the
     // exit status (the bot's verdict when it played, else `status`).
     int Finish(World& world, int status);
@@ -61,4 +71,5 @@ private:
     Autoplay* bot_ = nullptr;
     StateHashPrinter* hashes_ = nullptr;
     RecordingHeader header_;
+    RecordingScreen screen_; // the screen noted last
 };

@@ -29,6 +29,9 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
     const double steps[] = {0.1 + 0.2, 0.1 + 0.2, 1.0 / 3, 1.0 / 3, 0.016666666666666666};
     for (int frame = 1; frame <= 5; ++frame)
         recorder.NoteStep(frame, steps[frame - 1]);
+    // A page turned on its side at frame 3; a resize past the last frame is not the run's.
+    recorder.NoteResize({3, 2340, 1080, 0, 42});
+    recorder.NoteResize({5401, 1080, 2340, 0, 0});
     std::string error;
     ASSERT_TRUE(recorder.Write(dir / "r.rec", written, nullptr, error)) << error;
     std::optional<RecordingHeader> read = ReadRecordingHeader(dir / "r.rec", error);
@@ -44,6 +47,13 @@ TEST(Recording, TheHeaderReadsBackAsWritten) {
     EXPECT_EQ(read->safeTop, 80);
     EXPECT_EQ(read->safeBottom, 60);
     EXPECT_EQ(read->levelScenes, written.levelScenes);
+    ASSERT_EQ(read->resizes.size(), 1u);
+    EXPECT_EQ(read->ScreenOf(2).width, 1080);
+    EXPECT_EQ(read->ScreenOf(3).width, 2340);
+    EXPECT_EQ(read->ScreenOf(5400).height, 1080);
+    EXPECT_EQ(read->ScreenOf(2).safeTop, 80);
+    EXPECT_EQ(read->ScreenOf(3).safeTop, 0);
+    EXPECT_EQ(read->ScreenOf(3).safeBottom, 42);
     // Every frame's step reads back bit for bit, the first one as the header's dt.
     EXPECT_EQ(read->dt, steps[0]);
     ASSERT_EQ(read->steps.size(), 2u);
@@ -103,6 +113,9 @@ TEST(Recording, AFileThatIsNoRecordingIsNamedWithItsLine) {
          ":12: expected 'step <frame> <seconds>' with frames rising from 2"},
         {head + "#! safe-area 0,0\n#! step 5 0.5\n#! step 5 0.25\n", ":12: expected 'step"},
         {head + "#! safe-area 0,0\n#! step 5 0\n", ":11: expected 'step"},
+        {head + "#! safe-area 0,0\n#! resize 1 90x160 0,0\n", ":11: expected 'resize <frame> WxH"},
+        {head + "#! safe-area 0,0\n#! resize 4 90x0 0,0\n", ":11: expected 'resize"},
+        {head + "#! safe-area 0,0\n#! resize 4 90x160\n", ":11: expected 'resize"},
         {head + "1 down 3 4\n#! safe-area 0,0\n", ":11: a '#! safe-area' line after the events"},
         {head + "1 down 3 4\n", "'safe-area' is missing"},
     };

@@ -414,6 +414,43 @@ async function notchedPhone(browser, url) {
   }
 }
 
+// A player's own play in the page: two shots, then the recording saved as
+// the log window's "Save recording" button saves it (the same call), caught
+// as the browser's download. Resolves to the file and the page's hash line
+// for every frame.
+async function playedRecording(browser, url, scratch) {
+  const downloads = join(scratch, 'downloads');
+  const page = await browser.newPage();
+  const hashes = [];
+  page.on('console', (m) => {
+    if (m.text().startsWith('hash ')) hashes.push(m.text());
+    else log.push('played: ' + m.text());
+  });
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.setBypassServiceWorker(true);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const file = join(downloads, 'volley-run.rec');
+  try {
+    await page.goto(url + '?hash=1', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    await playFor(page, 1);
+    for (let shot = 0; shot < 2; shot++) {
+      const box = await (await page.$('#canvas')).boundingBox();
+      await drag(page, { x: box.x + box.width / 2, y: box.y + box.height * 0.7 },
+        { x: (shot - 0.5) * 20, y: box.height * 0.12 });
+      await playFor(page, 1.5);
+    }
+    await page.evaluate(() => Module._volley_save_recording());
+    const start = Date.now();
+    while (!existsSync(file) && Date.now() - start < 15000) await sleep(200);
+    await sleep(500); // the download is renamed into place once whole
+  } finally {
+    await page.close();
+  }
+  return { file: existsSync(file) ? file : null, hashes };
+}
+
 async function main() {
   for (const f of ['index.html', 'volley.js', 'volley.wasm', 'volley.data']) {
     if (!existsSync(join(buildDir, f))) {
@@ -650,6 +687,26 @@ async function main() {
         first === recorded.hashes.length ? `${first} lines alike` :
           `first difference at line ${first + 1}: native "${recorded.hashes[first]}", ` +
           `browser "${replayed[first] ?? 'nothing'}" (${replayed.length} lines)`);
+    }
+
+    // A recording made in the page and downloaded replays natively to the
+    // hash lines the page printed as it played.
+    if (native) {
+      const played = await playedRecording(browser, url, scratch);
+      if (check(played.file !== null, 'the page saves its run as a downloaded volley-run.rec')) {
+        const rec = readFileSync(played.file, 'utf8');
+        const frames = Number((/^#! frames (\d+)$/m.exec(rec) || [])[1]);
+        const replayed = spawnSync(native, ['--headless', '--replay', played.file, '--state-hash', '1'],
+          { stdio: ['ignore', 'pipe', 'ignore'] }).stdout.toString().split('\n').filter((l) => l.startsWith('hash '));
+        const live = played.hashes.slice(0, frames);
+        let first = 0;
+        while (first < live.length && replayed[first] === live[first]) first++;
+        check(frames > 100 && rec.includes(' down ') && first === frames && replayed.length === frames,
+          'a recording downloaded from the page replays natively to the page\'s hash lines',
+          first === frames ? `${frames} frames alike, ${(rec.match(/^#! resize /gm) || []).length} resizes` :
+            `${frames} frames; first difference at frame ${first + 1}: page "${live[first] ?? 'nothing'}", ` +
+            `native "${replayed[first] ?? 'nothing'}"`);
+      }
     }
 
     // Offline: once the page has kept its copy, the server goes away; a

@@ -69,9 +69,9 @@ bool ImGuiOverlay::HandleEvent(const void* sdlEvent) {
     return false;
 }
 
-bool ImGuiOverlay::DrawLog(bool& visible, std::span<const OverlayLine> lines, int width,
-                           int height) {
-    if (!visible || width <= 0 || height <= 0) return false;
+ImGuiOverlay::LogPress ImGuiOverlay::DrawLog(bool& visible, std::span<const OverlayLine> lines,
+                                             int width, int height, const char* extra) {
+    if (!visible || width <= 0 || height <= 0) return LogPress::None;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The frame may be drawn at another size than the window: draw ImGui's
@@ -85,9 +85,13 @@ bool ImGuiOverlay::DrawLog(bool& visible, std::span<const OverlayLine> lines, in
     ImGui::SetNextWindowPos(ImVec2(size.x * 0.02f, size.y * 0.02f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(size.x * 0.96f, size.y * 0.45f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
-    bool cleared = false;
+    LogPress pressed = LogPress::None;
     if (ImGui::Begin("Log", &visible)) {
-        cleared = ImGui::SmallButton("Clear");
+        if (ImGui::SmallButton("Clear")) pressed = LogPress::Clear;
+        if (extra) {
+            ImGui::SameLine();
+            if (ImGui::SmallButton(extra)) pressed = LogPress::Extra;
+        }
         ImGui::Separator();
         ImGui::BeginChild("lines");
         for (const OverlayLine& line : lines) {
@@ -107,5 +111,5 @@ bool ImGuiOverlay::DrawLog(bool& visible, std::span<const OverlayLine> lines, in
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    return cleared;
+    return pressed;
 }

@@ -33,10 +33,13 @@ public:
     // game should then ignore it.
     bool HandleEvent(const void* sdlEvent);
 
+    // What the reader pressed on the log panel in a frame.
+    enum class LogPress { None, Clear, Extra };
     // Draws the log panel with `lines`, when `visible`, into the bound frame
-    // buffer of width x height pixels. Closing the panel clears `visible`.
-    // True when the reader pressed its Clear button.
-    bool DrawLog(bool& visible, std::span<const OverlayLine> lines, int width, int height);
+    // buffer of width x height pixels, with a Clear button and, when `extra`
+    // names one, a second button. Closing the panel clears `visible`.
+    LogPress DrawLog(bool& visible, std::span<const OverlayLine> lines, int width, int height,
+                     const char* extra = nullptr);
 
 private:
     ImGuiOverlay() = default;
