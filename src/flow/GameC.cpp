@@ -53,11 +53,19 @@ void GameC::LevelEnd(bool playerWin) {
         return;
     }
     levelEnded_ = true;
+    levelWon_ = playerWin;
     if (playerWin)
         AnalyticsHelper::CompleteLevel();
     else
         AnalyticsHelper::FailLevel();
     OnLevelEnd.Invoke(playerWin);
+}
+
+bool GameC::ContinueLevel() {
+    if (!levelEnded_ || levelWon_) return false;
+    levelEnded_ = false;
+    OnLevelContinued.Invoke();
+    return true;
 }
 
 void GameC::NextLevel() {

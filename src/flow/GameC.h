@@ -21,6 +21,8 @@ public:
     Event<bool> OnLevelEnd;
     // The loader's error, each time a level's scene did not load.
     Event<std::string> OnLevelLoadFailed;
+    // Each time a lost attempt goes on (a second chance, see ContinueLevel).
+    Event<> OnLevelContinued;
 
     // Why the level last asked for did not load; "" while it is loading or loaded.
     const std::string& levelLoadError() const { return levelLoadError_; }
@@ -30,6 +32,10 @@ public:
     // Reports the outcome and raises OnLevelEnd, once per attempt: a later result
     // before the next LoadLevel is ignored with a log line.
     void LevelEnd(bool playerWin);
+    // A lost attempt goes on where it stood: its result is withdrawn, so the
+    // attempt can end again, and OnLevelContinued is raised. False (nothing
+    // done) unless the attempt has ended in a loss.
+    bool ContinueLevel();
     // One level further, then LoadLevel.
     void NextLevel();
     // The same level again, loaded afresh.
@@ -44,5 +50,6 @@ private:
 
     std::shared_ptr<CoroutineItem> startUp_;
     bool levelEnded_ = false; // this attempt has its result
+    bool levelWon_ = false;   // and that result was a win
     std::string levelLoadError_;
 };

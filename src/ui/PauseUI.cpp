@@ -37,6 +37,7 @@ void PauseUI::Init() {
         game->OnLevelLoaded.Add([this](int) { SetInLevel(true); }, this);
         game->OnLevelStartLoading.Add([this](int) { SetInLevel(false); }, this);
         game->OnLevelEnd.Add([this](bool) { SetInLevel(false); }, this);
+        game->OnLevelContinued.Add([this] { SetInLevel(true); }, this);
     }
     SetInLevel(false);
 }

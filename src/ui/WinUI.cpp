@@ -63,7 +63,7 @@ void WinUI::Show() {
 
     const ArrowManager* supply = ArrowManager::instance.get();
     starsEarned_ = StarsForWin(supply ? supply->arrowsAmount : 0, arrowsGiven_);
-    if (StarsUI* row = stars.get()) row->SetCount(starsEarned_);
+    if (StarsUI* row = stars.get()) row->SetCount(0);
     if (SaveLoadData* data = SLS::Data())
         PlayerProgress::RecordWin(data->Game, data->Game.Level.Value(), starsEarned_);
     countElapsed_ = 0;
@@ -77,6 +77,9 @@ void WinUI::OnUpdate() {
     // The target follows the coins: deaths still running when the level was won pay later.
     const float k = countUpTime > 0 ? Mathf::Clamp01(countElapsed_ / countUpTime) : 1.0f;
     SetCoins(static_cast<int>(std::lround(float(levelCoins()) * k)));
+    // The stars fill one by one over the same time, the last one as the count ends.
+    if (StarsUI* row = stars.get())
+        row->SetCount(static_cast<int>(float(starsEarned_) * k + 1e-3f));
 }
 
 void WinUI::SetCoins(int shown) {

@@ -1,7 +1,8 @@
 // The win screen: a continue button that leads to the next level, and
-// celebratory effects played each time the screen is shown. It also shows the
-// stars the level earned (see LevelStars.h) and counts the level's coins up
-// from 0, following coins still paid while it shows.
+// celebratory effects played each time the screen is shown. It counts the
+// level's coins up from 0, following coins still paid while it shows, and
+// fills the stars the level earned (see LevelStars.h) one by one over the same
+// time; the level's best stars are kept in the save.
 #pragma once
 
 #include "platform/particles/ParticleSystem.h"
@@ -27,7 +28,7 @@ public:
     void fields(FieldVisitor& v) override;
 
     // Fades in, makes the button pressable, plays the effects and the win sound,
-    // fills the stars and starts the coin count from 0.
+    // keeps the stars won and starts the count of coins and stars from 0.
     void Show() override;
     // Fades out; the button stops taking presses at once.
     void Hide() override;

@@ -1,6 +1,7 @@
 #include "ScreensWorld.h"
 
 #include "archery/ArrowManager.h"
+#include "kit/PlayerProgress.h"
 #include "platform/ui/Ui.h"
 #include "ui/LevelStars.h"
 #include "ui/WinUI.h"
@@ -96,17 +97,30 @@ TEST_F(WinRewardsTest, TheLevelsCoinsCountUpFromZeroOverOneSecondFollowingLatePa
 }
 
 TEST_F(WinRewardsTest, TheStarsFollowTheArrowsLeftEachTimeTheScreenShows) {
-    Win(4);
-    EXPECT_EQ(Stars(), "***") << "4 of 12 to spare";
-    GameC::Instance()->RestartLevel();
-    Reload();
-    Win(3);
-    EXPECT_EQ(Stars(), "**.");
-    GameC::Instance()->RestartLevel();
-    Reload();
-    Win(0);
-    EXPECT_EQ(Stars(), "*..") << "won on the last arrow";
+    struct Case {
+        int arrowsLeft;
+        const char* stars;
+    } cases[] = {{4, "***"}, {3, "**."}, {0, "*.."}}; // of 12; the last won on the last arrow
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrowsLeft);
+        GameC::Instance()->RestartLevel();
+        Reload();
+        Win(c.arrowsLeft);
+        world->StepSeconds(1.1);
+        EXPECT_EQ(Stars(), c.stars);
+    }
     EXPECT_EQ(Get<Kestrel::UI::WinUI>("Canvas/Win")->starsEarned(), 1);
+    EXPECT_EQ(PlayerProgress::BestStars(SLS::Data()->Game, 1), 3) << "the best of the three";
+}
+
+TEST_F(WinRewardsTest, TheStarsFillOneByOneWhileTheCoinsCountUp) {
+    Win(4); // three stars over the one-second count
+    EXPECT_EQ(Stars(), "...") << "none in the frame the screen shows";
+    for (int frame = 1; frame <= 60; ++frame) {
+        world->Step();
+        const char* expected = frame < 20 ? "..." : frame < 40 ? "*.." : frame < 60 ? "**." : "***";
+        ASSERT_EQ(Stars(), expected) << "frame " << frame;
+    }
 }
 
 TEST_F(WinRewardsTest, EachLevelCountsOnlyItsOwnCoins) {
