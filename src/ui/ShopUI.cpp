@@ -137,6 +137,13 @@ void ShopUI::Refresh() {
     }
     const int perRow = std::max(columns, 1);
     const float rowWidth = perRow * cardSize.x + (perRow - 1) * gap.x;
+    // Cards shrink (never grow) so that every row fits the shelf's height.
+    const int rows = (int(looks.size()) + perRow - 1) / perRow;
+    Vector2 size = cardSize;
+    if (RectTransform* s = shelf.get(); s && rows > 0) {
+        const float height = s->screenRect().height / std::max(s->scaleFactor(), 1e-6f);
+        size.y = std::clamp((height - float(rows - 1) * gap.y) / float(rows), 1.0f, cardSize.y);
+    }
     const Look* inUse = catalog ? catalog->Chosen() : nullptr;
     for (size_t i = 0; i < cards_.size(); ++i) {
         ShopCardUI* card = cards_[i].get();
@@ -149,9 +156,9 @@ void ShopUI::Refresh() {
             const int col = int(i) % perRow, row = int(i) / perRow;
             rt->anchorMin = rt->anchorMax = {0.5f, 1};
             rt->pivot = {0.5f, 1};
-            rt->sizeDelta = cardSize;
-            rt->anchoredPosition = {-rowWidth / 2 + cardSize.x / 2 + col * (cardSize.x + gap.x),
-                                    -row * (cardSize.y + gap.y)};
+            rt->sizeDelta = size;
+            rt->anchoredPosition = {-rowWidth / 2 + size.x / 2 + col * (size.x + gap.x),
+                                    -row * (size.y + gap.y)};
         }
     }
 }

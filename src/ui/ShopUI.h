@@ -30,7 +30,7 @@ public:
     Ref<Text> coinsText;                  // designer-set: the player's coins
     Ref<Text> notice;                     // designer-set: a refusal, or why nothing is sold
     int columns = 2;                      // designer-set
-    Vector2 cardSize{320, 230};           // designer-set: canvas units
+    Vector2 cardSize{320, 230};           // designer-set: canvas units; shorter when the shelf is
     Vector2 gap{24, 24};                  // designer-set: between cards
     float noticeTime = 2;                 // designer-set: seconds a refusal shows (real time)
     std::string tooFewFormat = "Not enough coins: {0} more needed";                  // designer-set

@@ -5,9 +5,13 @@
 // VOLLEY_SCREENS_DIR set, each frame is also saved there as a PNG.
 #include "GameMainScene.h"
 
+#include "archery/ArrowManager.h"
 #include "flow/GameC.h"
+#include "kit/SLS.h"
 #include "platform/particles/ParticleSystem.h"
 #include "support/GlTest.h"
+#include "ui/LevelRoadUI.h"
+#include "ui/ShopUI.h"
 #include "ui/TutorialUI.h"
 #include "ui/WinUI.h"
 
@@ -45,6 +49,9 @@ protected:
         const char* dir = std::getenv("VOLLEY_SCREENS_DIR");
         if (!dir) return;
         std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        if (screen.width == 720 && screen.safeTop > 0)
+            name += "_safe" + std::to_string(int(screen.safeTop)) + "-" +
+                    std::to_string(int(screen.safeBottom));
         std::string error;
         EXPECT_TRUE(
             renderer->Screenshot(std::string(dir) + "/" + name + "_" + state + ".png", &error))
@@ -124,6 +131,54 @@ protected:
         ExpectColour(LeftEnd("QA Console/Panel/Card/Field", 10 * scale), {255, 255, 255}, 20);
     }
 
+    // The level road over level 3, the shop, and the lose screen's second chance.
+    void RoadShopAndSecondChance(const TestScreen& s) {
+        Open(s);
+        if (HasFatalFailure()) return;
+        const float scale = scene.Find("Safe Area")->GetBehaviour<RectTransform>()->scaleFactor();
+        SaveLoadData* data = SLS::Data();
+        for (int level = 1; level <= 6; ++level)
+            data->Game.Stars.Set(size_t(level - 1), 1 + level % 3);
+        ASSERT_TRUE(scene.StartLevel(7));
+        world->StepSeconds(1.5);
+        data->Game.Coins.SetValue(480);
+
+        scene.Tap("Safe Area/HUD/Road");
+        world->Step();
+        Look("road");
+        const UiRect view = scene.Rect("Level Road/Content/Safe/Viewport");
+        ExpectColour(At({view.x + 8 * scale, view.center().y + 40 * scale}), {95, 174, 90}, 30);
+        auto* road = world->world().components().First<Kestrel::UI::LevelRoadUI>();
+        ASSERT_NE(road, nullptr);
+        const UiRect seven =
+            road->CellOf(7)->face->object().GetBehaviour<RectTransform>()->screenRect();
+        ExpectColour(At({seven.center().x, seven.y + 14 * scale}), {255, 201, 40},
+                     40); // the level to play in gold
+        ExpectColour(LeftEnd("Level Road/Content/Safe/Header", 8 * scale), {27, 36, 51}, 20);
+        scene.Tap("Level Road/Content/Safe/Header/Close");
+
+        scene.Tap("Safe Area/HUD/Coins/Tap");
+        world->Step();
+        Look("shop");
+        auto* shop = world->world().components().First<Kestrel::UI::ShopUI>();
+        ASSERT_NE(shop, nullptr);
+        const UiRect inUse =
+            shop->CardOf(0)->face->object().GetBehaviour<RectTransform>()->screenRect();
+        ExpectColour(At({inUse.x + 10 * scale, inUse.center().y}), {56, 193, 114},
+                     30); // the look in use lit up
+        shop->Choose(7);  // 1500 coins: refused
+        world->Step();
+        Look("shop_refused");
+        scene.Tap("Shop/Content/Safe/Header/Close");
+
+        ArrowManager::instance->arrowsAmount = 0; // the quiver runs dry with enemies standing
+        world->StepSeconds(1.2);
+        Look("lose_second_chance");
+        ASSERT_TRUE(scene.Find("Lose Screen/Content/Card/Second Chance")->activeInHierarchy());
+        ExpectColour(LeftEnd("Lose Screen/Content/Card/Second Chance/Face", 16 * scale),
+                     {56, 193, 114}, 30);
+    }
+
     TestScreen screen = kPhone;
     GameMainScene scene;
     std::unique_ptr<Renderer> own;
@@ -135,6 +190,22 @@ TEST_F(MainScreens, OnAPhone) {
 
 TEST_F(MainScreens, OnATallPhoneWithANotch) {
     EveryScreenInTurn(kTallPhone);
+}
+
+TEST_F(MainScreens, TheRoadTheShopAndTheSecondChanceOnAPhone) {
+    RoadShopAndSecondChance(kPhone);
+}
+
+TEST_F(MainScreens, TheRoadTheShopAndTheSecondChanceOnATallPhone) {
+    RoadShopAndSecondChance(kTallPhone);
+}
+
+TEST_F(MainScreens, TheRoadTheShopAndTheSecondChanceOnATablet) {
+    RoadShopAndSecondChance(kTablet);
+}
+
+TEST_F(MainScreens, TheRoadTheShopAndTheSecondChanceOnAPhoneWithInsets) {
+    RoadShopAndSecondChance({"phone with insets 80,60", 720, 1280, 80, 60});
 }
 
 } // namespace
