@@ -28,7 +28,7 @@ struct GameData {
     // The best stars of each level, 0 to 3; element n-1 is level n's.
     StoredList Stars{0, 3, MaxStarLevels};
     // Bits of the looks bought (look n is bit n); the free look is always owned.
-    StoredValue<int> LooksOwned{1, 0, (1 << (MaxLook + 1)) - 1};
+    StoredValue<int> LooksOwned{1, 0, int((1u << (MaxLook + 1)) - 1)};
     StoredValue<int> Look{0, 0, MaxLook}; // the look of the bow and arrows in play
     // The level whose second chance was taken (0: none): one per level.
     StoredValue<int> SecondChanceLevel{0, 0, MaxLevel};
