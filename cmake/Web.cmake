@@ -30,13 +30,39 @@ set(volley_web_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 # saved progress, and the game's data in one package: the assets at
 # /volley/assets (the page passes --assets), which keeps the builder's folder
 # names out of the download, and the fonts where Debian keeps them.
-set(volley_fonts
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
 set(volley_preload "SHELL:--preload-file ${VOLLEY_ASSETS_DIR}@/volley/assets")
-foreach(f ${volley_fonts})
-  list(APPEND volley_preload "SHELL:--preload-file ${f}@${f}")
-endforeach()
+# The fonts are cut down to the glyphs the game draws (fontTools' subsetter):
+# the text font to the code points its atlas bakes (U+0020-U+00FF, without
+# hinting, which the rasteriser never reads), the icon font to the icons
+# UiSprites.cpp takes from it. Nine tenths of the download's data was fonts.
+set(volley_text_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(volley_icon_font /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+set(volley_sprites_src "${CMAKE_SOURCE_DIR}/src/platform/ui/UiSprites.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${volley_sprites_src}")
+file(READ "${volley_sprites_src}" volley_sprites)
+string(REGEX MATCHALL "Cell\\(0x[0-9a-fA-F]+\\)" volley_icon_cells "${volley_sprites}")
+string(REGEX REPLACE "Cell\\(0x([0-9a-fA-F]+)\\)" "U+\\1" volley_icons "${volley_icon_cells}")
+list(REMOVE_DUPLICATES volley_icons)
+if(NOT volley_icons)
+  message(FATAL_ERROR "no icons found in ${volley_sprites_src} (font.Cell(0x...))")
+endif()
+string(REPLACE ";" "," volley_icons "${volley_icons}")
+find_program(VOLLEY_FONT_SUBSET_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(volley_font_dir "${CMAKE_BINARY_DIR}/fonts")
+set(volley_subset ${VOLLEY_FONT_SUBSET_PYTHON} -m fontTools.subset --no-hinting --drop-tables+=FFTM)
+add_custom_command(OUTPUT "${volley_font_dir}/text.ttf" "${volley_font_dir}/icons.ttf"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${volley_font_dir}"
+  COMMAND ${volley_subset} "${volley_text_font}" --unicodes=U+0020-00FF
+    "--output-file=${volley_font_dir}/text.ttf"
+  COMMAND ${volley_subset} "${volley_icon_font}" "--unicodes=${volley_icons}"
+    "--output-file=${volley_font_dir}/icons.ttf"
+  DEPENDS "${volley_text_font}" "${volley_icon_font}" "${volley_sprites_src}"
+  COMMENT "Cutting the fonts down to the game's glyphs")
+add_custom_target(volley_web_fonts DEPENDS "${volley_font_dir}/text.ttf" "${volley_font_dir}/icons.ttf")
+add_dependencies(volley volley_web_fonts)
+set(volley_fonts "${volley_font_dir}/text.ttf" "${volley_font_dir}/icons.ttf")
+list(APPEND volley_preload "SHELL:--preload-file ${volley_font_dir}/text.ttf@${volley_text_font}"
+  "SHELL:--preload-file ${volley_font_dir}/icons.ttf@${volley_icon_font}")
 # SDL's sound resumes on the first touch or key (browsers start audio only
 # after a gesture). The names start with "$", which no shell passes unharmed.
 set(volley_web_js_functions "${CMAKE_BINARY_DIR}/web-js-functions.json")

@@ -1,6 +1,7 @@
 // volley: reads the command line and runs the game.
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#ifndef __EMSCRIPTEN__
 #include "levelgen/GeneratedLevels.h"
 #include "tools/Difficulty.h"
 #include "tools/LevelAdmission.h"
@@ -8,6 +9,7 @@
 #include "tools/LevelMap.h"
 #include "tools/PlayRuns.h"
 #include "tools/VisibilityCheck.h"
+#endif
 
 // On phones SDL starts the program through its own entry point; this header
 // renames main() for it there and changes nothing on desktops.
@@ -25,6 +27,17 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build plays the game and its replays. The tools that check,
+    // map, generate and measure levels run natively, and their code stays out
+    // of the page's download.
+    const Options& o = parsed.options;
+    if (o.trialLevel > 0 || o.generateFirst > 0 || o.checkLevels || o.difficultyFirst > 0 ||
+        o.levelMap > 0) {
+        std::fputs("volley: the level tools run in the native build only\n", stderr);
+        return 2;
+    }
+#else
     if (parsed.options.trialLevel > 0)
         TryCandidate(parsed.options.trialLevel, parsed.options.trialCandidate);
     if (parsed.options.generateFirst > 0)
@@ -38,5 +51,6 @@ int main(int argc, char* argv[]) {
     if (parsed.options.levelMap > 0)
         return RunLevelMap(parsed.options.levelMap, parsed.options.levelMapFile,
                            parsed.options.assetsDir);
+#endif
     return RunGame(parsed.options);
 }

@@ -10,7 +10,7 @@
 // Chromium is found on PATH or named by VOLLEY_CHROMIUM. Exit status: 0 when
 // every check passed, 1 when one failed, 77 when Chromium cannot start.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { homedir, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -451,6 +451,66 @@ async function playedRecording(browser, url, scratch) {
   return { file: existsSync(file) ? file : null, hashes };
 }
 
+// The files of a built page in `dir`, with their compressed copies.
+const PAGE_FILE = /^(index\.html|volley-page\.js|volley\.webmanifest|icon-\d+\.png|volley\.(js|wasm|data)|volley-files\.json|service-worker\.js)(\.gz|\.br)?$/;
+function copyPage(from, to) {
+  for (const name of readdirSync(from).filter((n) => PAGE_FILE.test(n))) cpSync(join(from, name), join(to, name));
+}
+
+// A new build served where the last one was: a player who opened build A
+// (its worker keeping A's copy) opens build B on the next visit, B's worker
+// drops A's copy, and the saved progress stays. Build B is this build packaged
+// again from a page that differs by a line, so it has a version of its own.
+async function updateToNewBuild(browser, scratch) {
+  const served = mkdtempSync(join(tmpdir(), 'volley-served-'));
+  const buildB = mkdtempSync(join(tmpdir(), 'volley-build-b-'));
+  const sourceB = join(buildB, 'web');
+  let server = null;
+  let context = null;
+  try {
+    copyPage(buildDir, buildB);
+    cpSync(fileURLToPath(new URL('../../web', import.meta.url)), sourceB, { recursive: true });
+    writeFileSync(join(sourceB, 'index.html'), readFileSync(join(sourceB, 'index.html'), 'utf8') + '<!-- B -->\n');
+    execFileSync('python3', [join(sourceB, 'package-web.py'), sourceB, buildB]);
+    const version = (dir) => JSON.parse(readFileSync(join(dir, 'volley-files.json'), 'utf8')).version;
+    const [a, b] = [version(buildDir), version(buildB)];
+    copyPage(buildDir, served);
+    let url;
+    ({ server, url } = await serve(served));
+    context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('pageerror', (e) => log.push('update: page error: ' + e.message));
+    const kept = () => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('volley-')).sort());
+    await page.goto(url + '?level=4', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await playFor(page, 1);
+    const keptA = await kept();
+    copyPage(buildB, served);
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.started, { timeout: 60000 });
+    let keptB = await kept();
+    for (const start = Date.now(); (keptB.length !== 1 || keptB[0] !== 'volley-' + b) && Date.now() - start < 20000;) {
+      await sleep(200);
+      keptB = await kept();
+    }
+    const running = await page.evaluate(() => Module.volleyVersion);
+    const frames = await page.evaluate(() => Module.frames);
+    await playFor(page, 1);
+    const progress = await savedProgress(page, scratch);
+    const drawing = (await page.evaluate(() => Module.frames)) > frames;
+    check(a !== b && keptA.join() === 'volley-' + a && running === b && drawing &&
+      keptB.join() === 'volley-' + b && progress.level === 4,
+      'a new build served updates cleanly: it runs, the old copy is gone and the save is kept',
+      `build A ${a} kept [${keptA}]; then running ${running}, kept [${keptB}], level ${progress.level}`);
+  } finally {
+    if (context) await context.close();
+    if (server) server.kill();
+    rmSync(served, { recursive: true, force: true });
+    rmSync(buildB, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   for (const f of ['index.html', 'volley.js', 'volley.wasm', 'volley.data']) {
     if (!existsSync(join(buildDir, f))) {
@@ -671,6 +731,7 @@ async function main() {
     await noDb.close();
     log.push(...failLog, ...noDbLog);
     await notchedPhone(browser, url);
+    await updateToNewBuild(browser, scratch);
     // A native recording replays in the browser build to the same hash lines.
     if (!recorded) {
       console.log('skip the native recording replayed here: no native game (build/dev/volley or VOLLEY_NATIVE)');
