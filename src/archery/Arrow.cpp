@@ -95,6 +95,12 @@ void Arrow::Multiply(Ref<SceneObject> originArrow) {
         if (body) velocity = body->velocity();
     }
     rb->SetVelocity(velocity);
+    // A clone flies with the glow and trail of a shot arrow, which its pooled
+    // copy may never have shown, so the eye can follow each clone.
+    if (TrailRenderer* trail = trailRenderer.get()) {
+        trail->object().SetActive(true);
+        trail->SetEnabled(true);
+    }
 }
 
 SceneObject* Arrow::Become(const char* tag, SceneObject* look) {

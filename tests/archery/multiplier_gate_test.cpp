@@ -66,6 +66,10 @@ TEST(MultiplierGate, OneFireArrowThroughAFiveGateBecomesFiveFireArrows) {
         EXPECT_LE(std::abs(d.y), 3.001f);
         EXPECT_NEAR(d.z, 0, 1e-3f) << "the scatter is in world x and y only";
         EXPECT_TRUE(clone->activeSelf());
+        const TrailRenderer* trail = clone->GetBehaviourInChildren<TrailRenderer>(true);
+        ASSERT_NE(trail, nullptr);
+        EXPECT_TRUE(trail->object().activeInHierarchy() && trail->enabled())
+            << "a clone flies with the glow and trail of a shot arrow";
     }
     EXPECT_EQ(gate.checkedArrows.size(), 5u);
     EXPECT_EQ(Bursts(gate.object()), 1) << "no gate group: the burst stays on the gate";
