@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -20,15 +21,18 @@ struct Trial {
 };
 Trial g_trial;
 
-// The table with the trial's level in it.
+// The table with the trial's level in it, and every level before it.
 void AddTrial(std::vector<AdmittedLevel>& table, int first) {
     if (g_trial.number < first) return;
-    if (table.empty()) table.push_back({.level = first});
-    while (table.back().level < g_trial.number)
-        table.push_back({.level = table.back().level + 1});
-    AdmittedLevel& e = table[size_t(g_trial.number - table.front().level)];
-    e.candidate = g_trial.candidate;
-    e.hash.clear();
+    std::map<int, AdmittedLevel> byLevel;
+    for (const AdmittedLevel& e : table)
+        byLevel[e.level] = e;
+    for (int n = first; n <= g_trial.number; ++n)
+        byLevel.try_emplace(n, AdmittedLevel{.level = n});
+    byLevel[g_trial.number] = {.level = g_trial.number, .candidate = g_trial.candidate};
+    table.clear();
+    for (const auto& [n, e] : byLevel)
+        table.push_back(e);
 }
 
 } // namespace
@@ -81,12 +85,21 @@ bool LoadGameProject(World& world, std::string& error, JsonDocument* document) {
     // The generator's data is read now, so that a broken file stops the start.
     LevelGenData data;
     if (!LoadLevelGenData(world.assetsDir(), data, error)) return false;
-    if (table->front().level != next) {
+    if (table->front().level < next) {
         error = std::string(kLevelTableFile) + ": /levels/0/level: the table starts at level " +
-                std::to_string(table->front().level) + ", the project lists " +
-                std::to_string(next - 1) + " levels";
+                std::to_string(table->front().level) + ", and the project has levels up to " +
+                std::to_string(next - 1) + " of its own";
         return false;
     }
+    // The game plays levels one after another: a gap in the table ends the list.
+    size_t listed = 0;
+    while (listed < table->size() && (*table)[listed].level == next + int(listed))
+        ++listed;
+    if (listed < table->size())
+        Log::Warning(std::string(kLevelTableFile) + ": level " +
+                     std::to_string(next + int(listed)) +
+                     " is not admitted: the levels after it are left out");
+    table->resize(listed);
     std::vector<std::string> list;
     for (int i = 0; i < next; ++i)
         list.push_back(scenes.ScenePathAt(i));

@@ -17,7 +17,8 @@ std::string GeneratedLevelPath(int number);
 int GeneratedLevelNumber(const std::string& path);
 
 // Loads assets/project.json into the world (see LoadProject), then lists the
-// admitted generated levels after its scenes and has the world's scene
+// admitted generated levels after its scenes, up to the first level the table
+// lacks, and has the world's scene
 // manager make them. A broken table or generator data fails the load, named.
 bool LoadGameProject(World& world, std::string& error, JsonDocument* document = nullptr);
 

@@ -19,9 +19,9 @@ bool ReadKnobs(DataFields& f, const Json& j, const std::string& pointer, LevelKn
         double* out;
     };
     const Field fields[] = {
-        {"clusters", 1, 4, &k.clusters},        {"platformEnemies", 1, 60, &k.platformEnemies},
-        {"spareArrows", 0, 30, &k.spareArrows}, {"crowd", 1, 56, &k.crowd},
-        {"bossHealth", 1, 400, &k.bossHealth},  {"gateSlide", 0.5, 5, &k.gateSlide},
+        {"clusters", 1, 4, &k.clusters},          {"platformEnemies", 1, 60, &k.platformEnemies},
+        {"spareArrows", -10, 30, &k.spareArrows}, {"crowd", 1, 56, &k.crowd},
+        {"bossHealth", 1, 400, &k.bossHealth},    {"gateSlide", 0.5, 5, &k.gateSlide},
     };
     for (const Field& d : fields) {
         const Json* v = nullptr;

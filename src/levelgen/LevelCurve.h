@@ -15,7 +15,7 @@
 struct LevelKnobs {
     double clusters = 2;        // platform clusters before the finish or the boss
     double platformEnemies = 8; // enemies of one cluster's platforms
-    double spareArrows = 4;     // arrows beyond the estimated need
+    double spareArrows = 4;     // arrows beyond the estimated need (below 0: fewer)
     double crowd = 20;          // runners of the finish crowd
     double bossHealth = 30;
     double gateSlide = 1.5; // seconds of a moving gate's slide one way

@@ -247,10 +247,10 @@ std::vector<Gate> Builder::PlanGates(Feature f, Spot from, Spot to) {
     case Feature::Ice: {
         const int m = pickM(2);
         gates.push_back(Multiplier("x" + std::to_string(m), m,
-                                   on(r_.Int(100, 130), side * r_.Int(15, 24)), r_.Int(50, 56)));
+                                   on(r_.Int(100, 130), side * r_.Int(12, 20)), r_.Int(50, 56)));
         if (f != Feature::Multiplier)
             gates.push_back(Kind(f == Feature::Fire ? "Fire" : "Ice",
-                                 on(r_.Int(135, 150), -side * r_.Int(15, 22)), r_.Int(56, 60)));
+                                 on(r_.Int(135, 150), -side * r_.Int(12, 18)), r_.Int(56, 60)));
         break;
     }
     case Feature::Chain: {
@@ -260,7 +260,7 @@ std::vector<Gate> Builder::PlanGates(Feature f, Spot from, Spot to) {
         const int heights[] = {50, 56, 54};
         for (int i = 0; i < count; ++i) {
             const int s = i % 2 == 0 ? side : -side;
-            const int aside = i == 2 ? r_.Int(-3, 3) : s * r_.Int(15, 24);
+            const int aside = i == 2 ? r_.Int(-3, 3) : s * r_.Int(12, 20);
             gates.push_back(
                 Multiplier("x" + std::to_string(m) + (i ? " " + std::to_string(i + 1) : ""), m,
                            on(depths[i], aside), heights[i]));
@@ -270,7 +270,7 @@ std::vector<Gate> Builder::PlanGates(Feature f, Spot from, Spot to) {
     }
     case Feature::Moving: {
         const int m = pickM(2);
-        const int limit = r_.Int(30, 40);
+        const int limit = r_.Int(26, 34);
         gates.push_back(Moving("x" + std::to_string(m), m, on(r_.Int(105, 130), -limit * 6 / 10),
                                r_.Int(56, 60), "X", limit));
         break;
@@ -289,14 +289,14 @@ std::vector<Gate> Builder::PlanGates(Feature f, Spot from, Spot to) {
         split.object = Json{{"template", "templates/archery/split_gate.json"},
                             {"name", "Split"},
                             {"position", Vec(0, 0, 0)}};
-        const Spot at = on(r_.Int(95, 110), side * r_.Int(15, 22));
+        const Spot at = on(r_.Int(95, 110), side * r_.Int(12, 18));
         split.object["position"] = Vec(at.x, r_.Int(50, 54), at.z);
         split.circle = "Split/Circle";
         gates.push_back(split);
         if (f == Feature::SplitChain) {
             const int m = pickM(2);
             gates.push_back(Multiplier("x" + std::to_string(m), m,
-                                       on(r_.Int(150, 160), -side * r_.Int(15, 22)),
+                                       on(r_.Int(150, 160), -side * r_.Int(12, 18)),
                                        r_.Int(55, 58)));
         }
         break;
@@ -307,7 +307,7 @@ std::vector<Gate> Builder::PlanGates(Feature f, Spot from, Spot to) {
         const bool fire = Open(PieceKind::Fire) && r_.Chance(50);
         if (fire || Open(PieceKind::Ice))
             gates.push_back(Kind(fire ? "Fire" : "Ice",
-                                 on(r_.Int(125, 140), -side * r_.Int(18, 24)), r_.Int(56, 60)));
+                                 on(r_.Int(125, 140), -side * r_.Int(14, 20)), r_.Int(56, 60)));
     }
     return gates;
 }
@@ -317,7 +317,7 @@ Json Builder::Cluster(int index, Spot& shoot, int& enemies, int& need) {
     const std::string a = id + "a", b = id + "b", g = id + "g";
     const bool twin =
         Open(PieceKind::Twin) && (IsNew(PieceKind::Twin) ? index == 1 : r_.Chance(30));
-    Spot at{std::clamp(shoot.x + r_.Int(-30, 30), -30, 30),
+    Spot at{std::clamp(shoot.x + r_.Int(-25, 25), -25, 25),
             shoot.z + (index == 1 ? r_.Int(240, 260) : r_.Int(230, 270))};
     const int side = r_.Side();
     int target = Knob(place_.knobs.platformEnemies);
@@ -347,9 +347,10 @@ Json Builder::Cluster(int index, Spot& shoot, int& enemies, int& need) {
                        ? gain * gate.multiplier
                        : std::max(gain, gate.multiplier);
     volley_ = std::max(volley_, gain);
-    // Clones scatter: about half of a volley finds enemies.
+    // A volley through the cluster's gates finds about `gain` enemies; one
+    // arrow more for the first shot's aim.
     const int clusterEnemies = enemies;
-    need += std::max(2, (clusterEnemies * 2 + gain - 1) / gain + 1);
+    need += (clusterEnemies + gain - 1) / gain + 1;
 
     if (newPiece_ && !hinted_ && newPiece_->kind != PieceKind::Twin && !newPiece_->hint.empty()) {
         gates.front().object["children"].push_back(Hint(-24));
@@ -408,7 +409,7 @@ Json Builder::Finish(Spot at, int& arrows) {
 
 Json Builder::Arena(Spot at, int& arrows, Json& gates) {
     const int health = Knob(place_.knobs.bossHealth);
-    const bool pair = health > 60 || r_.Chance(40);
+    const bool pair = health > 18 || r_.Chance(40);
     Json kids = Json::array();
     auto gate = [&](int m, int x, int y, int dz) {
         Gate g = Multiplier("x" + std::to_string(m), m, {x, at.z + dz}, y);
@@ -441,7 +442,7 @@ std::string Builder::Build() {
     const auto& themes = d_.pieces.themes;
     const std::string theme = themes[size_t(r_.Int(0, int(themes.size()) - 1))];
     int clusters = std::clamp(Knob(place_.knobs.clusters), 1, 4);
-    if (place_.boss) clusters = std::min(clusters, 2);
+    if (place_.boss) clusters = 2; // then the boss, the longest fight
     shootPoints_.push_back(RefTo("rig/Start Pad/Start Point"));
     Json cs = Json::array();
     Spot shoot{0, 0};

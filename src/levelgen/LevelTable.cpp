@@ -57,9 +57,9 @@ bool ReadLevelTable(std::string_view text, const std::string& file, std::vector<
         const std::string p = PointerChild("/levels", i);
         AdmittedLevel e;
         ok = ReadEntry(f, (*v)[i], p, e);
-        if (ok && !levels.empty() && e.level != levels.back().level + 1)
+        if (ok && !levels.empty() && e.level <= levels.back().level)
             ok = f.Fail(PointerChild(p, "level"),
-                        "expected level " + std::to_string(levels.back().level + 1));
+                        "expected a level after " + std::to_string(levels.back().level));
         levels.push_back(e);
     }
     if (!ok) {

@@ -22,10 +22,10 @@ struct AdmittedLevel {
     double casualWin = 0;     // share of the casual runs won
     double casualSeconds = 0; // median game seconds of the casual runs
     int casualArrowsLeft = 0; // median arrows left when a casual run ended
-    int tried = 0;            // candidates made before this one passed
+    int tried = 0;            // candidates tried by the run that admitted it
 };
 
-// Reads the table; levels must follow one another from the first.
+// Reads the table; its levels go up (a level still to be admitted leaves a gap).
 bool ReadLevelTable(std::string_view text, const std::string& file, std::vector<AdmittedLevel>& out,
                     LoadError& error);
 // The table's text, one level a line.

@@ -72,30 +72,40 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir,
         std::fprintf(stderr, "volley: %s\n", error.c_str());
         return 2;
     }
-    const int tableFirst = data.curve.first;
-    const int tableNext = table.empty() ? tableFirst : table.back().level + 1;
-    if (first < tableFirst || first > tableNext || last > data.curve.last) {
-        std::fprintf(stderr,
-                     "volley: --generate-levels: the curve makes levels %d-%d and the table "
-                     "holds levels up to %d: give levels from %d to %d\n",
-                     tableFirst, data.curve.last, tableNext - 1, tableFirst, data.curve.last);
+    if (first < data.curve.first || last > data.curve.last) {
+        std::fprintf(stderr, "volley: --generate-levels: the curve makes levels %d-%d\n",
+                     data.curve.first, data.curve.last);
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
+    // Levels the table holds whose document is still the admitted one stay
+    // as they are; the others start from the table's candidate, or from 0.
     std::map<int, AdmittedLevel> admitted;
+    for (const AdmittedLevel& e : table)
+        admitted[e.level] = e;
     std::vector<Pending> pending;
-    for (int n = first; n <= last; ++n)
-        pending.push_back({n, 0, PlaceOf(data.curve, n), 0, ""});
+    for (int n = first; n <= last; ++n) {
+        auto it = admitted.find(n);
+        if (it != admitted.end() &&
+            DocumentHash(GenerateLevel(data, n, it->second.candidate)) == it->second.hash)
+            continue;
+        const uint64_t start = it != admitted.end() ? it->second.candidate : 0;
+        if (it != admitted.end()) admitted.erase(it);
+        pending.push_back({n, start, PlaceOf(data.curve, n), 0, ""});
+    }
+    std::printf("levels %d-%d: %zu to admit, %d unchanged since their admission\n", first, last,
+                pending.size(), last - first + 1 - int(pending.size()));
     const LevelCurve& c = data.curve;
     for (int round = 0; round < c.candidates && !pending.empty(); ++round) {
         std::vector<Play> plays;
         for (Pending& p : pending) {
-            p.candidate = uint64_t(round);
+            if (round > 0) ++p.candidate;
             p.problem = CheckProblem(p.level, p.candidate, assetsDir);
             p.firstPlay = plays.size();
             if (!p.problem.empty()) continue;
-            const std::vector<std::string> extra = {
-                "--try-candidate", std::to_string(p.level) + ":" + std::to_string(p.candidate)};
+            std::vector<std::string> extra = {"--try-candidate", std::to_string(p.level) + ":" +
+                                                                     std::to_string(p.candidate)};
+            if (!assetsDir.empty()) extra.insert(extra.end(), {"--assets", assetsDir});
             for (int seed : c.expertSeeds)
                 plays.push_back({p.level, "expert", uint64_t(seed), extra});
             for (int seed = 1; seed <= c.casualRuns; ++seed)
@@ -105,7 +115,7 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir,
         settings.volley = volley;
         settings.progress = [&](const PlayOutcome&, int done, int total) {
             if (done % 50 == 0 || done == total)
-                std::printf("  candidate %d: %d of %d plays\n", round, done, total);
+                std::printf("  round %d: %d of %d plays\n", round + 1, done, total);
             std::fflush(stdout);
         };
         const std::vector<PlayOutcome> outcomes = RunPlays(plays, settings);
@@ -113,14 +123,15 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir,
         for (Pending& p : pending) {
             char line[400];
             if (!p.problem.empty()) {
-                std::printf("level %d candidate %d: %s\n", p.level, round, p.problem.c_str());
+                std::printf("level %d candidate %d: %s\n", p.level, int(p.candidate),
+                            p.problem.c_str());
                 next.push_back(p);
                 continue;
             }
             AdmittedLevel e;
             e.level = p.level;
             e.candidate = p.candidate;
-            e.tried = round;
+            e.tried = round + 1;
             std::vector<double> seconds, left;
             int casualWins = 0;
             std::string failure;
@@ -147,10 +158,11 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir,
             std::snprintf(line, sizeof line,
                           "level %d candidate %d (difficulty %.2f%s%s, casual band %.0f-%.0f %%): "
                           "expert %d/%d, casual %.0f %%, %.1f s, %d arrows left: %s%s\n",
-                          p.level, round, p.place.difficulty, p.place.rest ? ", rest" : "",
-                          p.place.boss ? ", boss" : "", p.place.casualLeast * 100,
-                          p.place.casualMost * 100, e.expertWins, e.expertRuns, e.casualWin * 100,
-                          e.casualSeconds, e.casualArrowsLeft, pass ? "admitted" : "refused",
+                          p.level, int(p.candidate), p.place.difficulty,
+                          p.place.rest ? ", rest" : "", p.place.boss ? ", boss" : "",
+                          p.place.casualLeast * 100, p.place.casualMost * 100, e.expertWins,
+                          e.expertRuns, e.casualWin * 100, e.casualSeconds, e.casualArrowsLeft,
+                          pass ? "admitted" : "refused",
                           failure.empty() ? "" : (" (" + failure + ")").c_str());
             std::fputs(line, stdout);
             if (pass) {
@@ -162,26 +174,21 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir,
             }
         }
         pending = std::move(next);
-        // The table keeps the levels admitted so far that follow on from it.
         std::vector<AdmittedLevel> out;
-        for (const AdmittedLevel& e : table)
-            if (e.level < first) out.push_back(e);
-        for (int n = first; n <= last && admitted.count(n); ++n)
-            out.push_back(admitted[n]);
-        for (const AdmittedLevel& e : table)
-            if (e.level > last && !out.empty() && e.level == out.back().level + 1) out.push_back(e);
+        for (const auto& [n, e] : admitted)
+            out.push_back(e);
         const std::string path = assets + "/" + kLevelTableFile;
         if (!WriteWholeFile(path, LevelTableText(out), error)) {
             std::fprintf(stderr, "volley: %s: %s\n", path.c_str(), error.c_str());
             return 2;
         }
         std::printf(
-            "after candidate %d: %zu levels admitted, %zu to go, %.0f s\n", round, admitted.size(),
-            pending.size(),
+            "after round %d: %zu levels in the table, %zu to go, %.0f s\n", round + 1,
+            admitted.size(), pending.size(),
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         std::fflush(stdout);
     }
     for (const Pending& p : pending)
-        std::printf("level %d: no candidate admitted in %d\n", p.level, c.candidates);
+        std::printf("level %d: no candidate admitted of %d tried\n", p.level, c.candidates);
     return pending.empty() ? 0 : 2;
 }

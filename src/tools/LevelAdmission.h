@@ -3,12 +3,14 @@
 // find nothing, the expert bot wins on every seed the curve names, the casual
 // player's win rate lies in the curve's band for the level and the casual
 // plays' median game seconds in its range. The admitted candidates, their
-// hashes and figures go into assets/levelgen/levels.json.
+// hashes and figures go into assets/levelgen/levels.json. A level of the
+// table whose document the generator still makes is kept as it is; another
+// starts from the table's candidate.
 #pragma once
 
 #include <string>
 
 // Runs the bot plays with the binary `volley`. Returns 0 when every level was
-// admitted, 2 otherwise (the table then holds the levels before the first
-// that found no candidate).
+// admitted, 2 otherwise (the table then has a gap there, where the game's
+// level list stops).
 int RunLevelAdmission(int first, int last, const std::string& assetsDir, const std::string& volley);

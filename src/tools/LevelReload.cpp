@@ -1,12 +1,14 @@
 #include "tools/LevelReload.h"
 
 #include "flow/GameC.h"
+#include "levelgen/LevelGenerator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
 #include "platform/services/LogWindow.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -80,7 +82,11 @@ void LevelReloader::EndOfFrame(World& world) {
     std::vector<std::string> watched;
     for (std::string& path : world.scenes().templatePaths())
         if (!mainTemplates_.count(path)) watched.push_back(std::move(path));
-    watched.push_back(level);
+    // A generated level is made from the generator's data files: those are its files.
+    const std::vector<std::string> levelFiles =
+        world.scenes().IsMadeScene(level) ? std::vector<std::string>{kCurveFile, kPiecesFile}
+                                          : std::vector<std::string>{level};
+    watched.insert(watched.end(), levelFiles.begin(), levelFiles.end());
     if (level != level_) {
         // A new level is open (or the first): these are the stamps to compare with.
         level_ = level;
@@ -93,7 +99,7 @@ void LevelReloader::EndOfFrame(World& world) {
         auto [it, added] = stamps_.emplace(path, now);
         if (added || it->second == now) continue;
         it->second = now;
-        if (path == level)
+        if (std::find(levelFiles.begin(), levelFiles.end(), path) != levelFiles.end())
             levelChanged = true;
         else
             changedTemplates.push_back(path);

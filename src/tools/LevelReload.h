@@ -1,5 +1,6 @@
 // Reload while playing, for level designers (development builds): the open
-// level's file and the templates it brought in are watched; after a save the
+// level's file (for a generated level, the generator's curve and pieces) and
+// the templates it brought in are watched; after a save the
 // level is loaded afresh in place, as a restart would, at the same level
 // number. A file that no longer loads leaves the running level alone and its
 // error goes to the log window, which opens to show it.

@@ -48,7 +48,7 @@ TEST(LevelGenData, ABrokenCurveIsRefusedWithItsPointer) {
         {"\"tooth\": 5", "\"tooth\": \"5\"", "/tooth", "a string"},
         {"\"restAt\": [1]", "\"restAt\": [9]", "/restAt/0", "from 1 to 5"},
         {"\"rise\": [0.1, 0.75]", "\"rise\": [0.75, 0.1]", "/rise", "least <= most"},
-        {"\"clusters\": 2", "\"clusters\": 9", "/easy/clusters", "from 1 to 4"},
+        {"\"clusters\": 1.5", "\"clusters\": 9", "/easy/clusters", "from 1 to 4"},
         {"\"gateSlide\": 1.8", "\"gateSlid\": 1.8", "/easy/gateSlid", "unknown field"},
         {"\"upTo\": 1,", "\"upTo\": 0.2,", "/casualWin/1/upTo", "rising"},
         {"\"casualRuns\": 10", "\"casualRuns\": 0", "/admission/casualRuns", "from 1"},
@@ -102,7 +102,7 @@ TEST(LevelGenData, ABrokenTableIsRefusedWithItsPointer) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].hash, "00000000000000ff");
     const Broken cases[] = {
-        {"\"level\": 14", "\"level\": 15", "/levels/1/level", "expected level 14"},
+        {"\"level\": 14", "\"level\": 13", "/levels/1/level", "after 13"},
         {"\"0123456789abcdef\"", "\"0123\"", "/levels/0/hash", "16 hex digits"},
         {"\"candidate\": 0", "\"candidate\": -2", "/levels/0/candidate", "whole number"},
         {"\"tried\": 0", "\"tries\": 0", "/levels/0/tries", "unknown field"},

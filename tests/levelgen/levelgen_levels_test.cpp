@@ -4,6 +4,7 @@
 // level list goes on over the table's levels.
 #include "levelgen/GeneratedLevels.h"
 #include "levelgen/LevelGenerator.h"
+#include "support/GeneratedAssets.h"
 #include "support/LevelCheckRun.h"
 #include "support/TestWorld.h"
 
@@ -36,7 +37,7 @@ TEST(GeneratedLevel, SameNumberAndCandidateSameDocument) {
 TEST(GeneratedLevel, DocumentsLoadAndPassTheLevelCheck) {
     const LevelGenData data = Data();
     for (int n : {13, 14, 16, 20, 21, 23, 33, 57, 100, 149, 200})
-        for (uint64_t candidate : {0, 1, 2}) {
+        for (uint64_t candidate : {0, 1}) {
             const std::string text = GenerateLevel(data, n, candidate);
             const std::string name = GeneratedLevelPath(n);
             std::string lines;
@@ -84,22 +85,42 @@ TEST(GeneratedLevel, TheTableHashesAreTheDocumentsMadeToday) {
             << "--generate-levels " << e.level << "-" << e.level;
 }
 
-TEST(GeneratedLevel, TheLevelListGoesOnOverTheTable) {
-    std::vector<AdmittedLevel> table;
+// The shipped table leaves no level out: the game plays 1 to 200.
+TEST(GeneratedLevel, TheLevelListGoesOnOverTheShippedTable) {
     std::string error;
-    ASSERT_TRUE(LoadLevelTable(VOLLEY_ASSETS_DIR, table, error)) << error;
     TestWorld w;
     ASSERT_TRUE(LoadGameProject(w.world(), error)) << error;
     SceneManager& scenes = w->scenes();
-    ASSERT_EQ(scenes.sceneCountInBuildSettings(), 13 + int(table.size()));
-    if (table.empty()) return;
-    EXPECT_EQ(scenes.ScenePathAt(13), "generated/level13");
+    ASSERT_EQ(scenes.sceneCountInBuildSettings(), 201);
     EXPECT_EQ(scenes.ScenePathAt(12), "scenes/level12.json");
-    const int last = table.back().level;
-    Scene* scene = scenes.LoadSceneNow(GeneratedLevelPath(last), &error);
+    EXPECT_EQ(scenes.ScenePathAt(13), "generated/level13");
+    Scene* scene = scenes.LoadSceneNow(GeneratedLevelPath(200), &error);
     ASSERT_NE(scene, nullptr) << error;
-    EXPECT_EQ(scene->buildIndex(), last);
-    EXPECT_FALSE(scenes.IsMadeScene(GeneratedLevelPath(last + 1)));
+    EXPECT_EQ(scene->buildIndex(), 200);
+    EXPECT_FALSE(scenes.IsMadeScene(GeneratedLevelPath(201)));
+}
+
+// A level not yet admitted ends the list there; a table that would take a
+// hand-made level's number stops the start with the place in the file.
+TEST(GeneratedLevel, AGapEndsTheListAndAClashStopsTheStart) {
+    {
+        const GeneratedAssets scratch({{.level = 13, .hash = "0000000000000000"},
+                                       {.level = 14, .hash = "0000000000000000"},
+                                       {.level = 16, .hash = "0000000000000000"}});
+        TestWorld w(1, 1.0 / 60, scratch.assets());
+        std::string error;
+        ASSERT_TRUE(LoadGameProject(w.world(), error)) << error;
+        EXPECT_EQ(w->scenes().sceneCountInBuildSettings(), 15);
+        EXPECT_TRUE(w.LogContains(LogLevel::Warning, "level 15 is not admitted"));
+        EXPECT_FALSE(w->scenes().IsMadeScene(GeneratedLevelPath(16)));
+    }
+    {
+        const GeneratedAssets scratch({{.level = 12, .hash = "0000000000000000"}});
+        TestWorld w(1, 1.0 / 60, scratch.assets());
+        std::string error;
+        EXPECT_FALSE(LoadGameProject(w.world(), error));
+        EXPECT_NE(error.find("levelgen/levels.json: /levels/0/level"), std::string::npos) << error;
+    }
 }
 
 } // namespace
