@@ -229,6 +229,11 @@ const Switch kSwitches[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          return ReadLevels(n, v, o.generateFirst, o.generateLast);
      }},
+    {"--first-candidate", "C",
+     "with --generate-levels: a level the table lacks is tried from candidate C (default 0)",
+     [](Options& o, std::string_view n, std::string_view v) {
+         return ReadWhole(n, v, uint64_t(0), o.firstCandidate);
+     }},
     {"--try-candidate", "N:C", "make generated level N from candidate C instead of the table's",
      [](Options& o, std::string_view n, std::string_view v) {
          const size_t colon = v.find(':');

@@ -34,6 +34,7 @@ struct Options {
     int levelMap = -1;                     // draw level N's map and quit (-1 = not asked)
     std::string levelMapFile;              // the PNG the map goes to
     int generateFirst = -1, generateLast = -1;     // --generate-levels A-B; -1 = not asked
+    uint64_t firstCandidate = 0;                   // --first-candidate C: where admission starts
     int trialLevel = -1;                           // --try-candidate N:C: generated level N ...
     uint64_t trialCandidate = 0;                   // ... made as candidate C
     int difficultyFirst = -1, difficultyLast = -1; // --difficulty A-B; -1 = not given

@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
         TryCandidate(parsed.options.trialLevel, parsed.options.trialCandidate);
     if (parsed.options.generateFirst > 0)
         return RunLevelAdmission(parsed.options.generateFirst, parsed.options.generateLast,
-                                 parsed.options.assetsDir, CurrentVolleyBinary(argv[0]));
+                                 parsed.options.assetsDir, CurrentVolleyBinary(argv[0]),
+                                 parsed.options.firstCandidate);
     if (parsed.options.checkLevels) {
         const int sound = RunLevelCheck(parsed.options.assetsDir);
         return sound != 0 ? sound : RunViewCheck(parsed.options.assetsDir);

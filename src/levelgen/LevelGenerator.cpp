@@ -118,7 +118,7 @@ Json Builder::Hint(int y) const {
                 {"position", Vec(0, y, 0)},
                 {"behaviours", Json::array({Json{{"type", "TextLabel"},
                                                  {"text", newPiece_->hint},
-                                                 {"fontSize", 0.45},
+                                                 {"fontSize", 0.4},
                                                  {"color", "#FFE08A"}}})}};
 }
 
@@ -320,7 +320,8 @@ Json Builder::Cluster(int index, Spot& shoot, int& enemies, int& need) {
     Spot at{std::clamp(shoot.x + r_.Int(-25, 25), -25, 25),
             shoot.z + (index == 1 ? r_.Int(240, 260) : r_.Int(230, 270))};
     const int side = r_.Side();
-    int target = Knob(place_.knobs.platformEnemies);
+    // Before a boss the clusters are smaller: the fight is the level's long part.
+    int target = Knob(place_.knobs.platformEnemies * (place_.boss ? 0.6 : 1.0));
     Json platforms = Json::array({Platform(a, at, LevelPieces::Grid{}, false)});
     if (twin) {
         at.x = -side * r_.Int(25, 32);
@@ -457,6 +458,7 @@ std::string Builder::Build() {
     const bool boss = place_.boss;
     if (boss) {
         ending = Arena(end, arrows, arenaGates);
+        ++arrows; // one for the boss's first aim
         shootPoints_.push_back(RefTo("arena/Final Platform/Shoot Point"));
     } else {
         ending = Finish(end, arrows);

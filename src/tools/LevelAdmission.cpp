@@ -60,8 +60,8 @@ struct Pending {
 
 } // namespace
 
-int RunLevelAdmission(int first, int last, const std::string& assetsDir,
-                      const std::string& volley) {
+int RunLevelAdmission(int first, int last, const std::string& assetsDir, const std::string& volley,
+                      uint64_t firstCandidate) {
     RegisterEngineTypes();
     RegisterGameTypes();
     const std::string assets = assetsDir.empty() ? WorldOptions().assetsDir : assetsDir;
@@ -89,7 +89,7 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir,
         if (it != admitted.end() &&
             DocumentHash(GenerateLevel(data, n, it->second.candidate)) == it->second.hash)
             continue;
-        const uint64_t start = it != admitted.end() ? it->second.candidate : 0;
+        const uint64_t start = it != admitted.end() ? it->second.candidate : firstCandidate;
         if (it != admitted.end()) admitted.erase(it);
         pending.push_back({n, start, PlaceOf(data.curve, n), 0, ""});
     }

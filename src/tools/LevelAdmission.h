@@ -8,9 +8,12 @@
 // starts from the table's candidate.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Runs the bot plays with the binary `volley`. Returns 0 when every level was
 // admitted, 2 otherwise (the table then has a gap there, where the game's
 // level list stops).
-int RunLevelAdmission(int first, int last, const std::string& assetsDir, const std::string& volley);
+// Levels the table lacks are tried from candidate `firstCandidate` on.
+int RunLevelAdmission(int first, int last, const std::string& assetsDir, const std::string& volley,
+                      uint64_t firstCandidate = 0);

@@ -26,6 +26,7 @@ TEST(GenerateLevels, AdmitsIntoTheTableAndKeepsWhatIsUnchanged) {
            R"("admission": { "expertSeeds": [1], "casualRuns": 1, "candidates": 4 })" + "\n}\n";
     text = Swapped(text, "\"band\": [0.9, 1]", "\"band\": [0, 1]");
     text = Swapped(text, "\"band\": [0.55, 0.85]", "\"band\": [0, 1]");
+    text = Swapped(text, "\"band\": [0.65, 0.9]", "\"band\": [0, 1]");
     text = Swapped(text, "\"restCasualWin\": [0.9, 1]", "\"restCasualWin\": [0, 1]");
     text = Swapped(text, "\"casualSeconds\": [20, 60]", "\"casualSeconds\": [1, 600]");
     std::ofstream(curve) << text;

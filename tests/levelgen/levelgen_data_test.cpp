@@ -50,7 +50,7 @@ TEST(LevelGenData, ABrokenCurveIsRefusedWithItsPointer) {
         {"\"rise\": [0.1, 0.75]", "\"rise\": [0.75, 0.1]", "/rise", "least <= most"},
         {"\"clusters\": 1.5", "\"clusters\": 9", "/easy/clusters", "from 1 to 4"},
         {"\"gateSlide\": 1.8", "\"gateSlid\": 1.8", "/easy/gateSlid", "unknown field"},
-        {"\"upTo\": 1,", "\"upTo\": 0.2,", "/casualWin/1/upTo", "rising"},
+        {"\"upTo\": 1,", "\"upTo\": 0.2,", "/casualWin/2/upTo", "rising"},
         {"\"casualRuns\": 10", "\"casualRuns\": 0", "/admission/casualRuns", "from 1"},
         {"\"bossEvery\": 10,", "", "", "missing \"bossEvery\""},
         {"\"tooth\": 5,", "\"tooth\": 5,,", "", "not valid JSON"},
