@@ -50,6 +50,13 @@ std::string CheckProblem(int level, uint64_t candidate, const std::string& asset
     return problem;
 }
 
+// Whether the figures of a level's plays meet what the curve asks at its place.
+bool MeetsCurve(const AdmittedLevel& e, const LevelPlace& place, const LevelCurve& c) {
+    return e.expertRuns > 0 && e.expertWins == e.expertRuns &&
+           e.casualWin >= place.casualLeast - 1e-9 && e.casualWin <= place.casualMost + 1e-9 &&
+           e.casualSeconds >= c.secondsLeast && e.casualSeconds <= c.secondsMost;
+}
+
 struct Pending {
     int level = 0;
     uint64_t candidate = 0;
@@ -86,15 +93,19 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir, const s
     std::vector<Pending> pending;
     for (int n = first; n <= last; ++n) {
         auto it = admitted.find(n);
-        if (it != admitted.end() &&
-            DocumentHash(GenerateLevel(data, n, it->second.candidate)) == it->second.hash)
-            continue;
-        const uint64_t start = it != admitted.end() ? it->second.candidate : firstCandidate;
+        const bool same =
+            it != admitted.end() &&
+            DocumentHash(GenerateLevel(data, n, it->second.candidate)) == it->second.hash;
+        // The curve's bands may have moved since: its figures must still meet them.
+        if (same && MeetsCurve(it->second, PlaceOf(data.curve, n), data.curve)) continue;
+        const uint64_t start = same                   ? it->second.candidate + 1
+                               : it != admitted.end() ? it->second.candidate
+                                                      : firstCandidate;
         if (it != admitted.end()) admitted.erase(it);
         pending.push_back({n, start, PlaceOf(data.curve, n), 0, ""});
     }
-    std::printf("levels %d-%d: %zu to admit, %d unchanged since their admission\n", first, last,
-                pending.size(), last - first + 1 - int(pending.size()));
+    std::printf("levels %d-%d: %zu to admit, %d kept as admitted\n", first, last, pending.size(),
+                last - first + 1 - int(pending.size()));
     const LevelCurve& c = data.curve;
     for (int round = 0; round < c.candidates && !pending.empty(); ++round) {
         std::vector<Play> plays;
@@ -151,10 +162,7 @@ int RunLevelAdmission(int first, int last, const std::string& assetsDir, const s
             e.casualWin = double(casualWins) / c.casualRuns;
             e.casualSeconds = Median(seconds);
             e.casualArrowsLeft = int(Median(left));
-            const bool pass = failure.empty() && e.expertWins == e.expertRuns &&
-                              e.casualWin >= p.place.casualLeast - 1e-9 &&
-                              e.casualWin <= p.place.casualMost + 1e-9 &&
-                              e.casualSeconds >= c.secondsLeast && e.casualSeconds <= c.secondsMost;
+            const bool pass = failure.empty() && MeetsCurve(e, p.place, c);
             std::snprintf(line, sizeof line,
                           "level %d candidate %d (difficulty %.2f%s%s, casual band %.0f-%.0f %%): "
                           "expert %d/%d, casual %.0f %%, %.1f s, %d arrows left: %s%s\n",

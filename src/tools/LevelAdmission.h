@@ -4,8 +4,9 @@
 // player's win rate lies in the curve's band for the level and the casual
 // plays' median game seconds in its range. The admitted candidates, their
 // hashes and figures go into assets/levelgen/levels.json. A level of the
-// table whose document the generator still makes is kept as it is; another
-// starts from the table's candidate.
+// table whose document the generator still makes, with figures that still
+// meet the curve, is kept as it is; another starts from the table's candidate
+// (the next one when only the curve's bands moved).
 #pragma once
 
 #include <cstdint>
