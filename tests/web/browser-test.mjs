@@ -108,24 +108,31 @@ async function savedProgress(page, scratch) {
   return { level: data.Game?.Level?.value, coins: data.Game?.Coins?.value, starts };
 }
 
-// How much of the picture is one colour, and how many colours it has.
-async function pictureStats(page, png) {
-  return page.evaluate(async (b64) => {
+// The RGBA bytes of a screenshot, decoded by the page: every pixel, or the
+// column `x` alone.
+async function pixelsOf(page, png, x = null) {
+  return page.evaluate(async (b64, x) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
     const c = new OffscreenCanvas(img.width, img.height);
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    const px = g.getImageData(0, 0, img.width, img.height).data;
-    const counts = new Map();
-    for (let i = 0; i < px.length; i += 4) {
-      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | px[i + 2] >> 3;
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const top = Math.max(...counts.values());
-    return { colours: counts.size, dominant: top / (px.length / 4) };
-  }, png.toString('base64'));
+    const px = x === null ? g.getImageData(0, 0, img.width, img.height) : g.getImageData(x, 0, 1, img.height);
+    return { width: img.width, height: img.height, data: Array.from(px.data) };
+  }, png.toString('base64'), x);
+}
+
+// How much of the picture is one colour, and how many colours it has.
+async function pictureStats(page, png) {
+  const px = (await pixelsOf(page, png)).data;
+  const counts = new Map();
+  for (let i = 0; i < px.length; i += 4) {
+    const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | px[i + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const top = Math.max(...counts.values());
+  return { colours: counts.size, dominant: top / (px.length / 4) };
 }
 
 // The share of pixels that differ between two screenshots of the same size,
@@ -268,20 +275,13 @@ async function browserReplay(browser, url, rec, count) {
 // of a screenshot, in its pixels: the first dark pixel down the middle
 // column from each end (the level plate at the top, the hint at the bottom).
 async function hudEdges(page, png) {
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const px = g.getImageData(img.width >> 1, 0, 1, img.height).data;
-    const dark = (y) => Math.max(px[4 * y], px[4 * y + 1], px[4 * y + 2]) < 90;
-    let top = 0, bottom = 0;
-    while (top < img.height && !dark(top)) top++;
-    while (bottom < img.height && !dark(img.height - 1 - bottom)) bottom++;
-    return { top, bottom };
-  }, png.toString('base64'));
+  const middle = png.readUInt32BE(16) >> 1; // the width, from the PNG's header
+  const { height, data: px } = await pixelsOf(page, png, middle);
+  const dark = (y) => Math.max(px[4 * y], px[4 * y + 1], px[4 * y + 2]) < 90;
+  let top = 0, bottom = 0;
+  while (top < height && !dark(top)) top++;
+  while (bottom < height && !dark(height - 1 - bottom)) bottom++;
+  return { top, bottom };
 }
 
 // Waits until one of `lines` matches `pattern`; the line, or null after 20 s.
