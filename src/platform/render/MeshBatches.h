@@ -45,7 +45,9 @@ struct DrawRun {
 };
 
 // Round shapes fewer pixels across than these get coarse, tiny, micro and speck meshes.
-inline constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 20, kMicroBelowPixels = 8,
+// The coarse (12 sides) and tiny (8 sides) forms hand over where their outlines
+// stray about a pixel from the round: 64 and 26 pixels across.
+inline constexpr float kCoarseBelowPixels = 64, kTinyBelowPixels = 26, kMicroBelowPixels = 8,
                        kSpeckBelowPixels = 5;
 // A box whose thinnest side is this many times thinner than the next is a
 // plate; one less than kCardBelowPixels thick on screen is drawn as a card

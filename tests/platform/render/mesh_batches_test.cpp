@@ -77,6 +77,8 @@ TEST_F(MeshBatchesTest, RoundMeshesGetCoarserAsTheyShrinkOnScreen) {
     const Case cases[] = {
         {MeshKind::Capsule, Vector3::one(), 10, MeshDetail::Fine},      // 111 pixels
         {MeshKind::Capsule, Vector3::one(), 30, MeshDetail::Coarse},    // 37
+        {MeshKind::Capsule, Vector3::one(), 40, MeshDetail::Coarse},    // 27.7
+        {MeshKind::Capsule, Vector3::one(), 50, MeshDetail::Tiny},      // 22.2
         {MeshKind::Capsule, Vector3::one(), 100, MeshDetail::Tiny},     // 11
         {MeshKind::Capsule, Vector3::one(), 200, MeshDetail::Micro},    // 5.5
         {MeshKind::Cube, Vector3::one(), 200, MeshDetail::Fine},        // one form only
