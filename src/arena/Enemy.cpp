@@ -5,6 +5,7 @@
 #include "archery/ObjectTags.h"
 #include "arena/Animations.h"
 #include "arena/EnemyManager.h"
+#include "arena/FinishEnemySpawn.h"
 #include "arena/PlatformManager.h"
 #include "kit/SLS.h"
 #include "platform/audio/Audio.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-// Distance a running enemy covers each frame: fixed, not scaled by the frame time.
-constexpr float kRunStep = 0.08f;
 constexpr float kPayHeight = 1.2f; // the payment shows at the chest, above the feet
 
 bool IsFinish() {
@@ -67,7 +66,7 @@ void Enemy::OnUpdate() {
         if (stopMove) return;
         if (anim) anim->SetBool("Run", true);
         SceneObject& o = object();
-        o.SetPosition(o.position() + o.forward() * kRunStep);
+        o.SetPosition(o.position() + o.forward() * runStep);
     }
     // Red while arrows fly, but an enemy under the aim keeps its light; once no
     // arrow flies, the enemy takes its own colour (or the light) again.
@@ -129,11 +128,15 @@ void Enemy::DieFromIce() {
 void Enemy::Die(DeathKind kind) {
     isDead = true;
     EnemyManager* manager = EnemyManager::instance.get();
+    int lane = 0;
     if (manager) {
-        if (IsFinish())
+        if (IsFinish()) {
             ++manager->finishEnemiesKilled;
-        else
+            lane = FinishLane(*manager);
+            manager->finishBonus += lane;
+        } else {
             manager->InvokePerfectTimer();
+        }
     }
     OnDeath.In(world()).Invoke();
     Audio::PlayEffect(SoundEffect::EnemyHit, 1, 0.08f);
@@ -156,6 +159,7 @@ void Enemy::Die(DeathKind kind) {
         scoreValue += iceArrowBonus;
         if (anim) anim->SetFloat(Animations::AnimationSpeed, 0);
     }
+    if (lane > 0) scoreValue *= lane;
     if (anim) {
         anim->SetBool(Animations::IsDead, true);
         anim->SetInteger("DieVar", Random::Range(1, 3));
@@ -167,6 +171,16 @@ void Enemy::Die(DeathKind kind) {
         Remove(manager->finishEnemies, object());
     }
     if (kind == DeathKind::Ice) startDieCount = true;
+}
+
+int Enemy::FinishLane(const EnemyManager& manager) const {
+    // Only a runner still in the crowd: one out through a "Destroyer" zone has escaped.
+    const auto& crowd = manager.finishEnemies;
+    if (std::none_of(crowd.begin(), crowd.end(),
+                     [&](const Ref<SceneObject>& r) { return r.get() == &object(); }))
+        return 0;
+    const FinishEnemySpawn* spawn = object().GetBehaviourInParent<FinishEnemySpawn>();
+    return spawn ? spawn->LaneMultiplier(object().position()) : 0;
 }
 
 void Enemy::Dying() {

@@ -17,11 +17,16 @@
 #include "platform/core/WorldLocal.h"
 #include "platform/render/Render.h"
 
+class EnemyManager;
+
 class Enemy : public Behaviour, public AnimationEventReceiver {
 public:
     // Raised at the start of every death, before the enemy leaves the lists;
     // each world has its own.
     static inline WorldLocal<Event<>> OnDeath;
+    // Units a runner of the finish crowd moves along its forward axis each
+    // frame (a distance per frame, whatever the frame's time).
+    static constexpr float runStep = 0.08f;
 
     int scoreValue = 0;                  // coins paid when the death completes; set by the spawner
     Ref<SceneObject> bloodParticlesPref; // left on the holder when the enemy is removed
@@ -65,6 +70,9 @@ protected:
 private:
     enum class DeathKind { Normal, Fire, Ice };
     void Die(DeathKind kind);
+    // At the finish: the multiplier of the lane a runner of the crowd falls in;
+    // 0 for an enemy that is not, or no longer, one of the crowd.
+    int FinishLane(const EnemyManager& manager) const;
     void SetColor(Color c);
     // The aiming preview is inside it (and it is not dying).
     bool Aimed() const;

@@ -23,7 +23,8 @@ public:
     bool startKillTimer = false;                 // a series runs
     bool perfectShown = false;                   // the series has had its praise
     int finishEnemiesKilled = 0;                 // kills during the finish phase
-    int scoreValue = 10;                         // base coins of every spawned enemy
+    int finishBonus = 0; // the lane multipliers of the runners of the crowd killed
+    int scoreValue = 10; // base coins of every spawned enemy
 
     void fields(FieldVisitor& v) override;
 

@@ -1,5 +1,6 @@
-// A multiplier label of the finish area: shows "x" and its number. Only a
-// label: no score or coin reads the multiplier.
+// A multiplier lane of the finish area: shows "x" and its number. A runner of
+// the finish crowd that falls nearest to this lane pays its coins this many
+// times and adds the number to the finish bonus (see FinishEnemySpawn.h).
 #pragma once
 
 #include "platform/core/Behaviour.h"

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Yellow of the counter from 25 kills: (1, 235/255, 4/255).
+// Yellow of the counter from a bonus of 25: (1, 235/255, 4/255).
 constexpr Color kYellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 
 } // namespace
@@ -31,23 +31,23 @@ void FinishBonus::OnUpdate() {
     EnemyManager* enemies = EnemyManager::instance.get();
     PlatformManager* platforms = PlatformManager::instance.get();
     ScoreManager* score = ScoreManager::instance.get();
-    const int kills = enemies ? enemies->finishEnemiesKilled : 0;
+    const int bonus = enemies ? enemies->finishBonus : 0;
     const bool bossLevel = platforms && platforms->isBossLevel;
     const bool finish = platforms && platforms->isFinish;
     const bool over = score && score->gameOver;
     Text* text = bonusText.get();
 
-    if (!bossLevel && finish && !over && kills >= 1) {
+    if (!bossLevel && finish && !over && bonus >= 1) {
         object().SetLocalScale({1, 1, 0});
     } else {
         object().SetLocalScale({0, 1, 0});
         if (text) text->color = Color::white();
     }
-    if (text) text->SetText("x" + std::to_string(kills));
-    if (kills >= 50) {
+    if (text) text->SetText("x" + std::to_string(bonus));
+    if (bonus >= 50) {
         if (text) text->color = Color::red();
         SetTextPosition(bonusTextStartPos + Random::onUnitSphere() * 8);
-    } else if (kills >= 25) {
+    } else if (bonus >= 25) {
         if (text) text->color = kYellow;
         SetTextPosition(bonusTextStartPos + Random::onUnitSphere() * 4);
     }

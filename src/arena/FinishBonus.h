@@ -1,6 +1,6 @@
-// The on-screen bonus counter of a finish crowd: "x" and the finish kills,
-// shown from the first kill until the level ends; yellow and shaking from 25,
-// red and shaking harder from 50.
+// The on-screen bonus counter of a finish crowd: "x" and the finish bonus (the
+// lane multipliers of the runners killed), shown from the first such kill until
+// the level ends; yellow and shaking from 25, red and shaking harder from 50.
 #pragma once
 
 #include "platform/core/Behaviour.h"

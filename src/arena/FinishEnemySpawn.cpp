@@ -2,7 +2,10 @@
 
 #include "arena/EnemyGrid.h"
 #include "arena/EnemyManager.h"
+#include "arena/Finish.h"
 #include "platform/core/Log.h"
+
+#include <limits>
 
 void FinishEnemySpawn::fields(FieldVisitor& v) {
     v("enemyPref", enemyPref);
@@ -43,4 +46,21 @@ Vector3 FinishEnemySpawn::FindCenter() {
                        "': no enemiesCenter, so the crowd is centred on the spawner",
                    this);
     return EnemyGrid::Center(object(), center ? center->position() : object().position());
+}
+
+int FinishEnemySpawn::LaneMultiplier(Vector3 position) const {
+    const SceneObject* area = object().parent();
+    if (!area) return 1;
+    int multiplier = 1;
+    float nearest = std::numeric_limits<float>::max();
+    for (const Finish* lane : area->GetBehavioursInChildren<Finish>()) {
+        Vector3 d = lane->object().position() - position;
+        d.y = 0;
+        const float distance = d.sqrMagnitude();
+        if (distance < nearest) {
+            nearest = distance;
+            multiplier = lane->multiplier;
+        }
+    }
+    return multiplier;
 }

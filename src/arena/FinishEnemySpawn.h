@@ -21,6 +21,10 @@ public:
     void SpawnEnemies(int scoreValue);
     // Centres all children on enemiesCenter; returns their mean (X, 0, Z) before.
     Vector3 FindCenter();
+    // The multiplier of the finish lane (a Finish label beside the crowd, under
+    // the spawner's parent) nearest to `position` over the ground; 1 when the
+    // finish area has no lanes.
+    int LaneMultiplier(Vector3 position) const;
 
 protected:
     void OnStart() override;

@@ -129,8 +129,6 @@ void Autoplay::Attach(World& world) {
             }
             skipTo_ = 0;
             // Notes on the last level's objects, which are gone.
-            lastPositions_.clear();
-            velocities_.clear();
             misses_.clear();
             current_ = LevelResult();
             current_.level = level;
@@ -287,7 +285,7 @@ Bow* Autoplay::FindBow(World& world) {
     return FindInScenes<Bow>(world);
 }
 
-std::vector<ShotTarget> Autoplay::Targets(World& world) {
+std::vector<ShotTarget> Autoplay::Targets(World& world, double lead) {
     std::vector<ShotTarget> targets;
     const PlatformManager* platforms = PlatformManager::instance.get();
     // The first cluster with enemies left is the one that moves the player on.
@@ -301,7 +299,9 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
                 break;
             }
         }
-    auto add = [&](const SceneObject& o, float weight) {
+    const bool atFinish = platforms && platforms->isFinish;
+    const float dt = world.clock().deltaTime;
+    auto add = [&](const SceneObject& o, float weight, float runStep) {
         const Enemy* enemy = o.GetBehaviour<Enemy>();
         if (!enemy || enemy->isDead || !o.activeInHierarchy()) return;
         ShotTarget t;
@@ -310,22 +310,25 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
         // A target that outlived shots aimed at it counts for less each time.
         auto missed = misses_.find(t.id);
         t.weight = weight * (missed == misses_.end() ? 1.0f : std::pow(0.5f, missed->second));
-        auto v = velocities_.find(o.GetInstanceID());
-        if (v != velocities_.end()) t.velocity = v->second;
+        // A runner of the finish crowd steps a fixed distance along its
+        // forward axis every frame until it falls.
+        if (runStep > 0 && !enemy->stopMove) {
+            t.velocity = o.forward() * runStep;
+            t.base += t.velocity * float(lead);
+        }
         targets.push_back(t);
     };
-    const bool atFinish = platforms && platforms->isFinish;
     if (const EnemyManager* enemies = EnemyManager::instance.get()) {
         for (const Ref<SceneObject>& e : enemies->enemies)
             if (const SceneObject* o = e.get()) {
                 const PlatformCluster* c = o->GetBehaviourInParent<PlatformCluster>();
-                add(*o, !currentCluster || c == currentCluster ? 1.0f : kLaterClusters);
+                add(*o, !currentCluster || c == currentCluster ? 1.0f : kLaterClusters, 0);
             }
         // The finish crowd decides nothing before the finish: the last arrows
         // shot there win the level whatever they hit.
         if (atFinish)
             for (const Ref<SceneObject>& e : enemies->finishEnemies)
-                if (const SceneObject* o = e.get()) add(*o, 1.0f);
+                if (const SceneObject* o = e.get()) add(*o, 1.0f, dt > 0 ? Enemy::runStep / dt : 0);
     }
     // The boss only once the player stands before it: arrows it takes earlier
     // are lost to the platforms, and no landing check follows them.
@@ -339,7 +342,6 @@ std::vector<ShotTarget> Autoplay::Targets(World& world) {
                 targets.push_back(t);
             }
         }
-    (void)world;
     return targets;
 }
 
@@ -371,21 +373,6 @@ bool Autoplay::JoystickPoint(World& world, Vector2& at, float& radius) {
 
 void Autoplay::Play(World& world) {
     const double now = world.clock().time;
-    // The finish crowd runs toward the player: measure how fast.
-    if (const EnemyManager* enemies = EnemyManager::instance.get()) {
-        const double dt = now - lastSampleTime_;
-        for (const Ref<SceneObject>& e : enemies->finishEnemies)
-            if (const SceneObject* o = e.get()) {
-                const int id = o->GetInstanceID();
-                const Vector3 p = o->position();
-                auto last = lastPositions_.find(id);
-                if (last != lastPositions_.end() && dt > 0)
-                    velocities_[id] = (p - last->second) / float(dt);
-                lastPositions_[id] = p;
-            }
-        lastSampleTime_ = now;
-    }
-
     Bow* bow = FindBow(world);
     if (phase_ == Phase::Pressed) {
         Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerMove(w, 0, p); });
@@ -407,7 +394,7 @@ void Autoplay::Play(World& world) {
 void Autoplay::StartAim(World& world, Bow& bow) {
     AimModel aim;
     if (!AimModel::From(bow, aim)) return;
-    std::vector<ShotTarget> targets = Targets(world);
+    std::vector<ShotTarget> targets = Targets(world, holdEstimate_);
     const PlatformManager* platforms = PlatformManager::instance.get();
     // With nothing to aim at only the finish's last arrows are worth shooting.
     if (targets.empty() && !(platforms && platforms->isFinish)) return;
@@ -416,7 +403,7 @@ void Autoplay::StartAim(World& world, Bow& bow) {
     for (const ShotTarget& t : targets)
         if (t.id == lastTarget_ && t.hitsToKill <= 1) {
             ++misses_[t.id];
-            targets = Targets(world);
+            targets = Targets(world, holdEstimate_);
             break;
         }
     std::vector<ShotChoice> coarse;
@@ -433,6 +420,7 @@ void Autoplay::StartAim(World& world, Bow& bow) {
     lastTarget_ = choice.score.mainTarget >= 0 ? targets[choice.score.mainTarget].id : 0;
     refinements_ = 0;
     Feed([this, p = pressAt_](World& w) { input_.PointerPress(w, 0, p); });
+    pressTime_ = world.clock().time;
     phase_ = Phase::Pressed;
 }
 
@@ -469,7 +457,7 @@ void Autoplay::Hold(World& world, Bow& bow) {
     AimModel aim;
     if (refinements_ == 0 && AimModel::From(bow, aim)) {
         ++refinements_;
-        std::vector<ShotTarget> targets = Targets(world);
+        std::vector<ShotTarget> targets = Targets(world, std::max(0.0, holdEstimate_ - held));
         if (!targets.empty()) {
             const int span = std::max(2, int(radius_) / 16);
             const ShotChoice refined = RefineShot(aim, targets, int(radius_), offset_, span);
@@ -493,9 +481,10 @@ void Autoplay::Hold(World& world, Bow& bow) {
     Release(world, &bow);
 }
 
-void Autoplay::Release(World&, Bow* bow) {
+void Autoplay::Release(World& world, Bow* bow) {
     // Whether the arrow left the bow is seen after the frame that takes the release.
     releaseFed_ = bow && bow->arrow && bow->isRecharged;
+    if (releaseFed_ && !(person_ && hurried_)) holdEstimate_ = world.clock().time - pressTime_;
     Feed([this, p = pressAt_ + offset_](World& w) { input_.PointerRelease(w, 0, p); });
     phase_ = Phase::Waiting;
 }

@@ -54,11 +54,9 @@ public:
     // Played levels, in order.
     const std::vector<LevelResult>& results() const { return results_; }
     bool allWon() const;
-    // Objects the bot keeps notes on (runners' positions and speeds, missed
-    // targets): those of the level in play only.
-    size_t notedObjects() const {
-        return lastPositions_.size() + velocities_.size() + misses_.size();
-    }
+    // Objects the bot keeps notes on (missed targets): those of the level in
+    // play only.
+    size_t notedObjects() const { return misses_.size(); }
 
 private:
     enum class Phase { Starting, Waiting, Pressed, Holding, Ended, Console, Done };
@@ -74,7 +72,9 @@ private:
     // Counts the shot of the release fed last if its arrow left the bow.
     void CountRelease(World& world);
     void Finish(World& world, bool won, const std::string& note);
-    std::vector<ShotTarget> Targets(World& world);
+    // What is left to aim at; runners are placed where they will be `lead`
+    // seconds on, when the arrow leaves the bow.
+    std::vector<ShotTarget> Targets(World& world, double lead = 0);
     Bow* FindBow(World& world);
     bool JoystickPoint(World& world, Vector2& at, float& radius);
     void Stop(const std::string& why);
@@ -91,6 +91,9 @@ private:
     std::vector<LevelResult> results_;
     LevelResult current_;
     double levelStartTime_ = 0, endTime_ = 0, phaseTime_ = 0, lastShotTime_ = -100;
+    // From the press to the release of the last unhurried shot: how long the
+    // next aim will take to leave the bow.
+    double pressTime_ = 0, holdEstimate_ = 1.5;
     int64_t levelStartFrame_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
     Event<>* deathEvent_ = nullptr; // the attached world's Enemy.OnDeath
@@ -115,11 +118,7 @@ private:
     int skipTo_ = 0;       // after a loss: the level the console is to load
     bool keyDown_ = false; // a key to release next frame
 
-    // The finish crowd runs: positions of last frame give velocities.
-    std::map<int, Vector3> lastPositions_;
-    std::map<int, Vector3> velocities_;
     // Shots that missed: targets by id, and the main target of the last shot.
     std::map<int, int> misses_;
     int lastTarget_ = 0;
-    double lastSampleTime_ = 0;
 };
